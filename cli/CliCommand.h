@@ -1,0 +1,52 @@
+// Sub-commands of corvelle-cli register themselves; main() dispatches by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corvelle::cli {
+
+using Args = std::vector<std::string>;
+
+// Raised for bad input (missing file, bad option ...): main prints "corvelle-cli: <message>"
+// on standard error and exits with code 2.
+struct UsageError {
+    std::string Message;
+};
+
+// A command writes its result to standard output and returns the exit code (0 on success).
+using CommandFn = int (*)(const Args& args);
+
+struct CommandRegistration {
+    CommandRegistration(const char* name, const char* usage, CommandFn run);
+};
+
+struct CommandInfo {
+    const char* Name;
+    const char* Usage;
+    CommandFn Run;
+};
+const std::vector<CommandInfo>& Commands();
+
+// Option parsing shared by the commands: pulls "--flag" and "--key value" out of args,
+// leaving the positional arguments. Unknown options raise UsageError.
+class OptionParser {
+public:
+    explicit OptionParser(const Args& args) : FArgs(args) {}
+    bool Flag(const std::string& name);
+    bool Value(const std::string& name, std::string& value);
+    // Remaining arguments after the known options are taken; rejects unknown "--" options
+    // and a count outside [minCount, maxCount].
+    Args Positional(size_t minCount, size_t maxCount);
+
+private:
+    Args FArgs;
+};
+
+// Writes a JSON string literal (quotes and escapes; bytes >= 0x80 as \u00XX).
+std::string JsonString(const std::string& text);
+
+// Reads a whole file as bytes; raises UsageError "cannot read FILE: reason".
+std::string ReadFileBytes(const std::string& fileName);
+
+}  // namespace corvelle::cli
