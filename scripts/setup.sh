@@ -17,7 +17,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine32:i386 xvfb xdotool imagemagick x11-utils
 )
-[ "${CORVELLE_FUZZ:-0}" = 1 ] && packages+=(clang llvm)
+[ "${CORVELLE_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
