@@ -61,6 +61,8 @@ CORVELLE_EXCEPTION(EExternalException, Exception);
 // Picture errors.
 CORVELLE_EXCEPTION(EInvalidGraphic, Exception);
 CORVELLE_EXCEPTION(EInvalidGraphicOperation, Exception);
+// A document that cannot be read as an article (import).
+CORVELLE_EXCEPTION(EDocumentError, Exception);
 
 // printf-style formatting into a std::string (%d, %s, %x, %u ...).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
