@@ -11,7 +11,7 @@ void AppendRun(std::vector<THighlightRun>& runs, const std::string& text, size_t
     if (count == 0) {
         return;
     }
-    const bool bold = color != NoHighlightColor;
+    const bool bold = color != NoHighlight;
     if (!runs.empty() && runs.back().Color == color && runs.back().Bold == bold) {
         runs.back().Text.append(text, from, count);
     } else {
@@ -25,11 +25,11 @@ std::vector<THighlightRun> BuildHighlightRuns(const std::string& text, const std
     std::vector<THighlightRun> runs;
     const size_t length = text.size();
     size_t prevEnd = 0;  // 0-based index of the first character not yet written
-    int32_t prevColor = NoHighlightColor;
+    int32_t prevColor = NoHighlight;
     for (const THighlightWord& w : words) {
         const size_t start = std::clamp<int64_t>(int64_t{w.StartPos} - 1, int64_t(prevEnd), int64_t(length));
         const size_t end = std::clamp<int64_t>(int64_t{w.EndPos} - 1, int64_t(start), int64_t(length));
-        AppendRun(runs, text, prevEnd, start - prevEnd, w.Color == prevColor ? w.Color : NoHighlightColor);
+        AppendRun(runs, text, prevEnd, start - prevEnd, w.Color == prevColor ? w.Color : NoHighlight);
         AppendRun(runs, text, start, end - start, w.Color);
         prevEnd = end;
         prevColor = w.Color;
@@ -37,6 +37,15 @@ std::vector<THighlightRun> BuildHighlightRuns(const std::string& text, const std
     // The whole tail, so the pane keeps its article byte for byte.
     AppendRun(runs, text, prevEnd, length - prevEnd, prevColor);
     return runs;
+}
+
+std::vector<THighlightRun> BuildHighlightRuns(const std::string& text, const TListWords& words) {
+    std::vector<THighlightWord> plain(size_t(words.Count()));
+    for (int i = 0; i < words.Count(); ++i) {
+        const TWord* w = words.Items(i);
+        plain[size_t(i)] = {w->StartPos, w->EndPos, w->Color};
+    }
+    return BuildHighlightRuns(text, plain);
 }
 
 std::string BuildHighlightRtf(const std::vector<THighlightRun>& runs, const TRtfDocumentFormat& format) {

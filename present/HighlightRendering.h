@@ -8,22 +8,21 @@
 #include <string>
 #include <vector>
 
-namespace corvelle {
+#include "UWords.h"
 
-// Background of a word that is part of no match (white, 0x00BBGGRR).
-constexpr int32_t NoHighlightColor = 0xFFFFFF;
+namespace corvelle {
 
 // A word as the renderer reads it: 1-based positions into the article text, [StartPos, EndPos).
 struct THighlightWord {
     int32_t StartPos = 0;
     int32_t EndPos = 0;
-    int32_t Color = NoHighlightColor;
+    int32_t Color = NoHighlight;
 };
 
 // One piece of text in one format: black text on Color, bold when Color is a highlight.
 struct THighlightRun {
     std::string Text;
-    int32_t Color = NoHighlightColor;
+    int32_t Color = NoHighlight;
     bool Bold = false;
 
     bool operator==(const THighlightRun&) const = default;
@@ -35,6 +34,7 @@ struct THighlightRun {
 // the text after the last word takes the last word's colour. Word positions that do not fit
 // the text are clamped, so a stale list can never read outside it.
 std::vector<THighlightRun> BuildHighlightRuns(const std::string& text, const std::vector<THighlightWord>& words);
+std::vector<THighlightRun> BuildHighlightRuns(const std::string& text, const TListWords& words);
 
 // Character formatting of the whole document: the pane's font and the code page of the text.
 struct TRtfDocumentFormat {

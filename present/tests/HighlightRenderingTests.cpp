@@ -8,7 +8,7 @@ namespace {
 
 constexpr int32_t Aqua = 0xFFFF00;
 constexpr int32_t Green = 0xC0DCC0;
-constexpr int32_t Plain = NoHighlightColor;
+constexpr int32_t Plain = NoHighlight;
 
 std::string Joined(const std::vector<THighlightRun>& runs) {
     std::string s;

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "ProfileFile.h"
+#include "UUtils.h"
+
+using namespace corvelle;
+
+namespace {
+
+struct TOpened {
+    std::string File, Parameters;
+};
+
+TBrowserLauncher FakeLauncher(const std::string& command, std::vector<TOpened>& opened) {
+    return {[command] { return command; }, [&opened](const std::string& f, const std::string& p) { opened.push_back({f, p}); }};
+}
+
+std::string TempFile(const char* name, const std::string& content) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+}  // namespace
+
+TEST(OpenInBrowser, StartsTheRegisteredProgramWithTheAddress) {
+    struct Case {
+        const char* command;
+        bool result;
+        std::vector<std::pair<std::string, std::string>> opened;
+    } cases[] = {
+        {"\"C:\\Browser\\b.exe\" -nohome", true, {{"C:\\Browser\\b.exe", "http://x/corvellehelp"}}},
+        {"C:\\Browser\\b.exe %1", true, {}},  // no quoted path: registered, but nothing to start
+        {"", false, {{"http://x/corvellehelp", ""}}},  // nothing registered: the shell opens the address
+    };
+    for (const Case& c : cases) {
+        std::vector<TOpened> opened;
+        EXPECT_EQ(OpenInBrowser("http://x/corvellehelp", FakeLauncher(c.command, opened)), c.result) << c.command;
+        ASSERT_EQ(opened.size(), c.opened.size()) << c.command;
+        for (size_t i = 0; i < opened.size(); ++i) {
+            EXPECT_EQ(opened[i].File, c.opened[i].first);
+            EXPECT_EQ(opened[i].Parameters, c.opened[i].second);
+        }
+    }
+}
+
+TEST(OpenInBrowser, ReadsTheClassesRootRegistration) {
+    // HKCU\Software\Classes is part of the classes root, so a per-user registration is seen.
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\htmlfile\\shell\\open\\command", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    char previous[1024] = {};
+    DWORD size = sizeof(previous);
+    const bool hadValue = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS;
+    const char command[] = "\"C:\\corvelle-test\\browser.exe\" \"%1\"";
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command), sizeof(command));
+    const TBrowserLauncher system = SystemBrowserLauncher();
+    const std::string read = system.ReadHtmlOpenCommand();
+    if (hadValue) RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(previous), DWORD(strlen(previous) + 1));
+    else RegDeleteValueA(key, nullptr);
+    RegCloseKey(key);
+    EXPECT_EQ(read, command);
+}
+
+TEST(ProfileFile, SectionsKeysCaseAndLongValues) {
+    const std::string longValue(5000, 'v');
+    const std::string path = TempFile("corvelle-profile-test.ini",
+                                      "[Other]\r\nAppName=Wrong\r\n[settings]\r\nappname=My Checker\r\nEmpty=\r\nLong=" + longValue +
+                                          "\r\n");
+    const TProfileFile ini(path);
+    EXPECT_EQ(ini.ReadString("Settings", "AppName"), "My Checker");
+    EXPECT_EQ(ini.ReadString("SETTINGS", "APPNAME"), "My Checker");
+    EXPECT_EQ(ini.ReadString("Settings", "Missing"), "");
+    EXPECT_EQ(ini.ReadString("Settings", "Empty"), "");
+    EXPECT_EQ(ini.ReadString("Settings", "Long"), longValue);
+    EXPECT_EQ(TProfileFile(path + ".none").ReadString("Settings", "AppName"), "");
+    DeleteFileA(path.c_str());
+}

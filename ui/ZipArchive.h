@@ -1,0 +1,44 @@
+// Read-only access to the members of a zip archive held in memory (word-processor documents
+// are zip archives of XML parts). The archive is untrusted input: every offset and size is
+// checked, members are inflated with zlib up to a fixed cap, and CRCs are verified; any damage
+// raises EDocumentError with a message saying what is wrong. Portable: no platform headers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SysUtils.h"
+
+namespace corvelle {
+
+class TZipArchive {
+public:
+    // Largest member that Extract inflates; documents' text parts are far smaller.
+    static constexpr uint32_t MaxMemberSize = 64u * 1024u * 1024u;
+
+    // Reads the central directory; raises EDocumentError when the data is not a zip archive.
+    explicit TZipArchive(std::string data);
+
+    struct TMember {
+        std::string Name;
+        uint16_t Flags = 0;
+        uint16_t Method = 0;
+        uint32_t Crc = 0;
+        uint32_t CompressedSize = 0;
+        uint32_t Size = 0;
+        uint32_t LocalHeaderOffset = 0;
+    };
+    const std::vector<TMember>& Members() const { return FMembers; }
+    // Index of the member with this exact name, or -1.
+    int IndexOf(std::string_view name) const;
+    // The member's bytes; raises EDocumentError when it is missing, damaged or too large.
+    std::string Extract(std::string_view name) const;
+
+private:
+    std::string FData;
+    std::vector<TMember> FMembers;
+};
+
+}  // namespace corvelle

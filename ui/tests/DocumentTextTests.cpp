@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "DocumentText.h"
+#include "SysUtils.h"
+#include "ZipArchive.h"
+#include "ZipFixture.h"
+
+using namespace corvelle;
+using namespace corvelle::testing;
+
+TEST(DocumentText, WordprocessingParagraphsTabsBreaksAndEntities) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {"runs join, paragraphs become lines",
+         "<w:p><w:r><w:t>One </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">two.</w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>Three</w:t></w:r></w:p>",
+         "One two.\r\nThree"},
+        {"tab, line break, entities and a character reference",
+         "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b &amp; &lt;c&gt;</w:t><w:br/><w:t>&#233;&#x2014;</w:t></w:r></w:p>",
+         "a\tb & <c>\r\n\xC3\xA9\xE2\x80\x94"},
+        {"empty paragraphs keep their lines", "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p/><w:p></w:p><w:p><w:r><w:t>b</w:t></w:r></w:p>",
+         "a\r\n\r\n\r\nb"},
+        {"deleted text and field codes are not text",
+         "<w:p><w:del><w:r><w:delText>gone</w:delText></w:r></w:del><w:r><w:instrText> PAGE </w:instrText><w:t>kept</w:t></w:r></w:p>",
+         "kept"},
+        {"text outside w:t is markup noise", "<w:p><w:r><w:rPr><w:lang w:val=\"en\"/></w:rPr>\r\n  <w:t>x</w:t></w:r></w:p>", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDocumentText(BuildDocx(c.body)), c.text) << c.name;
+    }
+}
+
+TEST(DocumentText, OpenDocumentWhiteSpaceRulesAndSkippedParts) {
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::string text;
+    } cases[] = {
+        {"headings and paragraphs are lines", "<text:h text:outline-level=\"1\">Title</text:h><text:p>Body <text:span>text</text:span>.</text:p>",
+         "Title\r\nBody text."},
+        {"white space collapses, explicit spaces and tabs stay",
+         "<text:p>  a \r\n  b<text:s text:c=\"3\"/>c<text:tab/>d<text:s/>e  </text:p>", "a b   c\td e"},
+        {"line break inside a paragraph", "<text:p>one<text:line-break/>  two</text:p>", "one\r\ntwo"},
+        {"notes and annotations are skipped",
+         "<text:p>see<text:note><text:note-citation>1</text:note-citation><text:note-body><text:p>note</text:p></text:note-body></text:note> "
+         "here<office:annotation><text:p>comment</text:p></office:annotation></text:p>",
+         "see here"},
+        {"lists hold paragraphs; empty paragraphs keep their lines",
+         "<text:list><text:list-item><text:p>x</text:p></text:list-item></text:list><text:p/><text:p>y</text:p>", "x\r\n\r\ny"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDocumentText(BuildOdt(c.xml)), c.text) << c.name;
+    }
+}
+
+TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
+    const std::string docx = BuildDocx("<w:p><w:r><w:t>Hello world, this is a document.</w:t></w:r></w:p>");
+    std::string badCrc = docx;
+    badCrc[docx.find("word/document.xml") + 17 + 3] ^= 0x55;  // a byte of the deflated data
+    std::string zip64 = docx;
+    zip64.replace(zip64.size() - 6, 4, "\xFF\xFF\xFF\xFF", 4);  // directory offset
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;  // part of the message that tells the user what is wrong
+    } cases[] = {
+        {"empty file", "", "not a zip archive"},
+        {"plain text", "Just some words, no archive at all.", "not a zip archive"},
+        {"legacy binary document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'), "not a zip archive"},
+        {"corrupt compressed data", badCrc, "damaged"},
+        {"zip64 marker", zip64, "zip64"},
+        {"neither format", BuildZip({{"readme.txt", "hi"}}), "neither a .docx nor an .odt"},
+        {"encrypted member", [] {
+             std::string z = BuildZip({{"word/document.xml", "<w:document/>"}});
+             z[6] = 1;  // local flags
+             z[z.find("PK\x01\x02") + 8] = 1;  // central flags
+             return z;
+         }(),
+         "encrypted"},
+        {"unsupported method", [] {
+             std::string z = BuildZip({{"content.xml", "<x/>", false}});
+             z[z.find("PK\x01\x02") + 10] = 14;
+             return z;
+         }(),
+         "compression method"},
+        {"mismatched tags", BuildDocx("<w:p><w:r><w:t>x</w:r></w:t></w:p>"), "malformed"},
+        {"unclosed element", BuildOdt("<text:p>x"), "malformed"},
+        {"unknown entity", BuildDocx("<w:p><w:r><w:t>&nbsp;</w:t></w:r></w:p>"), "malformed"},
+        {"bad character reference", BuildDocx("<w:p><w:r><w:t>&#0;</w:t></w:r></w:p>"), "malformed"},
+        {"UTF-16 part", BuildZip({{"word/document.xml", std::string("\xFF\xFE<\0w\0", 6)}}), "not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadDocumentText(c.bytes);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EDocumentError& e) {
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.Message();
+        }
+    }
+}
+
+TEST(DocumentText, EveryTruncationAndByteFlipFailsCleanly) {
+    // Damage anywhere in a real archive must give the document error or a text, never a crash.
+    const std::string docx = BuildDocx("<w:p><w:r><w:t>First paragraph &amp; more.</w:t></w:r></w:p><w:p><w:r><w:t>Second.</w:t></w:r></w:p>");
+    int errors = 0;
+    for (size_t n = 0; n < docx.size(); ++n) {
+        try {
+            ReadDocumentText(docx.substr(0, n));
+        } catch (const EDocumentError&) {
+            ++errors;
+        }
+    }
+    EXPECT_EQ(errors, int(docx.size()));  // no prefix is a whole archive
+    for (size_t i = 0; i < docx.size(); ++i) {
+        std::string bad = docx;
+        bad[i] = char(bad[i] ^ 0xA5);
+        try {
+            const std::string text = ReadDocumentText(bad);
+            // A flip in fields nobody checks (versions, times) may still read; the text is intact then.
+            EXPECT_EQ(text, "First paragraph & more.\r\nSecond.") << "flip at " << i;
+        } catch (const EDocumentError&) {
+        }
+    }
+}
+
+TEST(ZipArchive, StoredAndDeflatedMembersReadBack) {
+    const std::string big(200000, 'z');
+    const TZipArchive zip(BuildZip({{"a.txt", "stored bytes", false}, {"dir/b.bin", big, true}, {"empty", "", true}}));
+    ASSERT_EQ(zip.Members().size(), 3u);
+    EXPECT_EQ(zip.Extract("a.txt"), "stored bytes");
+    EXPECT_EQ(zip.Extract("dir/b.bin"), big);
+    EXPECT_EQ(zip.Extract("empty"), "");
+    EXPECT_EQ(zip.IndexOf("missing"), -1);
+    EXPECT_THROW(zip.Extract("missing"), EDocumentError);
+}
+
+TEST(ZipArchive, DeclaredSizesAreNotTrusted) {
+    const std::string data(5000, 'q');
+    std::string z = BuildZip({{"m", data, true}});
+    const size_t central = z.find("PK\x01\x02");
+    // Claims a smaller and a larger inflated size than the stream really holds, and a size past the cap.
+    for (uint32_t size : {4999u, 5001u, TZipArchive::MaxMemberSize + 1}) {
+        std::string bad = z;
+        for (int k = 0; k < 4; ++k) bad[central + 24 + k] = char((size >> (8 * k)) & 0xFF);
+        const TZipArchive zip(bad);
+        EXPECT_THROW(zip.Extract("m"), EDocumentError) << size;
+    }
+}
