@@ -111,6 +111,9 @@ std::string BuildHighlightRtf(const std::vector<THighlightRun>& runs, const TRtf
             }
         }
     }
+    if (format.ExtraFinalParagraph) {
+        out += "\\par\n";
+    }
     out += "}";
     return out;
 }

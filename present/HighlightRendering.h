@@ -42,6 +42,10 @@ struct TRtfDocumentFormat {
     int FontHalfPoints = 16;  // \fs: 8 point
     int CodePage = 1252;      // the system code page of the 8-bit text
     int CharSet = 0;          // the font's character set (0 = ANSI)
+    // Ends the document with one more paragraph mark than the text holds. The rich edit
+    // control drops the last paragraph mark of a document streamed in whole, so without it a
+    // text ending in a line break would lose that break.
+    bool ExtraFinalParagraph = false;
 };
 
 // One RTF document holding the runs: text colour black, background the run's colour, bold as

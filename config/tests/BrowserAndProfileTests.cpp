@@ -53,9 +53,9 @@ TEST(OpenInBrowser, StartsTheRegisteredProgramWithTheAddress) {
 }
 
 TEST(OpenInBrowser, ReadsTheClassesRootRegistration) {
-    // HKCU\Software\Classes is part of the classes root, so a per-user registration is seen.
+    // Replaces the registration for the test and puts the previous one back.
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\htmlfile\\shell\\open\\command", 0, nullptr, 0,
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", 0, nullptr, 0,
                               KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     char previous[1024] = {};

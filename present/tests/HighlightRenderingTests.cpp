@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HighlightRendering.h"
+#include "Segmenter.h"
 
 using namespace corvelle;
 
@@ -81,4 +82,20 @@ TEST(HighlightRtf, EscapesTextAndMarksFormats) {
               std::string::npos)
         << rtf;
     EXPECT_EQ(rtf.back(), '}');
+
+    format.ExtraFinalParagraph = true;
+    const std::string extra = BuildHighlightRtf(runs, format);
+    EXPECT_EQ(extra.substr(extra.size() - 7), "s\\par\n}");
+}
+
+TEST(HighlightRuns, ParsedArticlesRoundTrip) {
+    // Lists made by the segmenter give back the text byte for byte.
+    for (const std::string text : {"One two. Three!\r\n\r\nFour", "  lead, and trail;  \r\n", "x", "\xE9t\xE9\t:\r\n?"}) {
+        TListWords words;
+        TListSentences sentences;
+        TListParagraphs paragraphs;
+        ParseArticle(text, words, sentences, paragraphs);
+        for (int i = 0; i < words.Count(); i += 2) words.Items(i)->Color = Aqua;
+        EXPECT_EQ(Joined(BuildHighlightRuns(text, words)), text);
+    }
 }
