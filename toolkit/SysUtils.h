@@ -61,6 +61,7 @@ CORVELLE_EXCEPTION(EExternalException, Exception);
 // Picture errors.
 CORVELLE_EXCEPTION(EInvalidGraphic, Exception);
 CORVELLE_EXCEPTION(EInvalidGraphicOperation, Exception);
+CORVELLE_EXCEPTION(EJPEG, EInvalidGraphic);
 // A document that cannot be read as an article (import).
 CORVELLE_EXCEPTION(EDocumentError, Exception);
 
