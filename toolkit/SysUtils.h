@@ -64,6 +64,8 @@ CORVELLE_EXCEPTION(EInvalidGraphicOperation, Exception);
 CORVELLE_EXCEPTION(EJPEG, EInvalidGraphic);
 // A document that cannot be read as an article (import).
 CORVELLE_EXCEPTION(EDocumentError, Exception);
+// A failed call of an automation (COM) object.
+CORVELLE_EXCEPTION(EOleError, Exception);
 
 // printf-style formatting into a std::string (%d, %s, %x, %u ...).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
