@@ -85,4 +85,6 @@ std::string NormalizeLineBreaks(const std::string& text) {
     return out;
 }
 
+std::string ArticleTextFromFile(const std::string& bytes) { return NormalizeArticleText(NormalizeLineBreaks(bytes)); }
+
 }  // namespace corvelle

@@ -21,4 +21,8 @@ std::string NormalizeArticleText(const std::string& text);
 // Turns every line break (CR LF, lone CR, lone LF) into CR LF, the form an article pane holds.
 std::string NormalizeLineBreaks(const std::string& text);
 
+// An article read from a plain 8-bit text file as a pane would store it: line breaks made
+// CR LF, then NormalizeArticleText.
+std::string ArticleTextFromFile(const std::string& bytes);
+
 }  // namespace corvelle

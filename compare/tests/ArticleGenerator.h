@@ -59,21 +59,25 @@ public:
         return out;
     }
 
-    // Article 2 of about n words, roughly `copied` of them taken from article 1 in passages of
-    // 3 to 60 words at random places (so some are reordered), the rest fresh text.
+    // Article 2 of about n words, a fraction `copied` of them taken from article 1 in passages
+    // of 3 to 60 words: most in article 1's order, one in five from anywhere (reordered); the
+    // rest is fresh text.
     TArticlePair LargePair(int n, double copied) {
         std::vector<std::string> w1 = Words(n, 20000);
         std::vector<std::string> fresh = Words(n, 20000);
         std::vector<std::string> w2;
         w2.reserve(static_cast<size_t>(n) + 64);
         size_t freshPos = 0;
+        int cursor = 0;
         while (static_cast<int>(w2.size()) < n) {
-            int len = Range(3, 60);
-            if (Chance(copied)) {
-                int from = Range(0, n - len);
+            const int len = Range(3, 60);
+            if (Chance(0.5)) {
+                int from = Chance(0.2) ? Range(0, n - len) : cursor;
+                if (from > n - len) from = Range(0, n - len);
                 w2.insert(w2.end(), w1.begin() + from, w1.begin() + from + len);
+                cursor = from + len + Range(0, 2 * len);
             } else {
-                int take = static_cast<int>(len * (1 - copied) / copied);
+                const int take = static_cast<int>(len * (1 - copied) / copied);
                 for (int k = 0; k < take && static_cast<int>(w2.size()) < n; ++k) w2.push_back(fresh[freshPos++ % fresh.size()]);
             }
         }

@@ -1,0 +1,33 @@
+// corvelle-cli density: keyword occurrences and density as the pane's command computes them.
+#include <cstdio>
+
+#include "CliCommand.h"
+#include "KeywordDensity.h"
+#include "Segmenter.h"
+
+namespace {
+
+using namespace corvelle;
+using namespace corvelle::cli;
+
+int Run(const Args& args) {
+    OptionParser options(args);
+    const bool json = options.Flag("--json");
+    const Args positional = options.Positional(2, 2);
+    const std::string text = ArticleTextFromFile(ReadFileBytes(positional[0]));
+    TListWords words;
+    TListSentences sentences;
+    TListParagraphs paragraphs;
+    ParseArticle(text, words, sentences, paragraphs);
+    const TKeywordDensity d = CalculateKeywordDensity(text, positional[1], words.Count());
+    if (json)
+        std::printf("{\"phrase\":%s,\"occurrences\":%d,\"words\":%d,\"density_percent\":%.15g}\n",
+                    JsonString(d.Phrase).c_str(), d.Occurrences, words.Count(), d.Percent);
+    else
+        std::printf("Occurrences: %d\nWords: %d\nDensity: %.2f %%\n", d.Occurrences, words.Count(), d.Percent);
+    return 0;
+}
+
+CommandRegistration reg("density", "density [--json] FILE PHRASE", &Run);
+
+}  // namespace

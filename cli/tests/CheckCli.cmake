@@ -1,0 +1,38 @@
+# Runs corvelle-cli once (through the emulator in the Windows tree) and checks exit code,
+# standard output and standard error.
+#   CLI, EMULATOR   the program and what runs it ("" natively)
+#   ARGS            arguments separated by "|"
+#   RC              expected exit code
+#   STDOUT_FILE     expected standard output (line ends compared without CR), or
+#   STDOUT_EMPTY    set when nothing may be printed
+#   STDERR_REGEX    pattern the whole standard error must match ("" = must be empty)
+string(REPLACE "|" ";" args "${ARGS}")
+set(command ${CLI} ${args})
+if(EMULATOR)
+  set(command ${EMULATOR} ${command})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\r" "" out "${out}")
+string(REPLACE "\r" "" err "${err}")
+set(problems "")
+if(NOT rc STREQUAL RC)
+  string(APPEND problems "exit code ${rc}, expected ${RC}\n")
+endif()
+if(STDOUT_FILE)
+  file(READ ${STDOUT_FILE} want)
+  if(NOT out STREQUAL want)
+    string(APPEND problems "standard output:\n${out}expected:\n${want}")
+  endif()
+elseif(STDOUT_EMPTY AND NOT out STREQUAL "")
+  string(APPEND problems "unexpected standard output:\n${out}")
+endif()
+if(STDERR_REGEX)
+  if(NOT err MATCHES "${STDERR_REGEX}")
+    string(APPEND problems "standard error does not match ${STDERR_REGEX}:\n${err}")
+  endif()
+elseif(NOT err STREQUAL "")
+  string(APPEND problems "unexpected standard error:\n${err}")
+endif()
+if(problems)
+  message(FATAL_ERROR "corvelle-cli ${args}\n${problems}")
+endif()
