@@ -76,7 +76,7 @@ CHARFORMAT2A SelectionFormat(HWND h, DWORD mask) {
 TColor TTextAttributes::Color() {
     CHARFORMAT2A cf = SelectionFormat(FEdit.Handle(), CFM_COLOR);
     if (cf.dwEffects & CFE_AUTOCOLOR) return clWindowText;
-    return cf.crTextColor;
+    return static_cast<TColor>(cf.crTextColor);
 }
 
 void TTextAttributes::SetColor(TColor color) {
@@ -112,7 +112,7 @@ void TTextAttributes::SetStyle(TFontStyles style) {
 TColor TTextAttributes::BackColor() {
     CHARFORMAT2A cf = SelectionFormat(FEdit.Handle(), CFM_BACKCOLOR);
     if (cf.dwEffects & CFE_AUTOBACKCOLOR) return clWindow;
-    return cf.crBackColor;
+    return static_cast<TColor>(cf.crBackColor);
 }
 
 void TTextAttributes::SetBackColor(TColor color) {

@@ -164,7 +164,8 @@ void TCustomForm::SetDefaultPosition() {
     if (FPosition == TPosition::poScreenCenter ||
         (FPosition == TPosition::poOwnerFormCenter && !dynamic_cast<TCustomForm*>(Owner()))) {
         HMONITOR mon = ::MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY);
-        MONITORINFO mi{sizeof mi};
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
         ::GetMonitorInfoA(mon, &mi);
         const RECT& w = mi.rcWork;
         SetBounds(w.left + (RectWidth(w) - Width()) / 2, w.top + (RectHeight(w) - Height()) / 2, Width(), Height());

@@ -8,8 +8,8 @@ namespace corvelle {
 
 COLORREF ColorToRGB(TColor color) {
     if (color == clNone || color == clDefault) return 0;
-    if ((color & 0xFF000000) == clSystemColor) return ::GetSysColor(static_cast<int>(color & 0xFF));
-    return color & 0xFFFFFF;
+    if (IsSystemColor(color)) return ::GetSysColor(static_cast<int>(color & 0xFF));
+    return static_cast<COLORREF>(color) & 0xFFFFFF;
 }
 
 void TGraphicsObject::Changed() {
@@ -282,7 +282,7 @@ SIZE TCanvas::TextExtent(const std::string& text) {
 
 TColor TCanvas::Pixel(int x, int y) {
     RequireState();
-    return ::GetPixel(FHandle, x, y);
+    return static_cast<TColor>(::GetPixel(FHandle, x, y));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -400,7 +400,7 @@ TColor TBitmap::TransparentColor() const {
     if (FTransparentColor != clDefault) return FTransparentColor;
     if (!FBits) return clBlack;
     ::GdiFlush();
-    return PixelToColor(FBits[static_cast<size_t>(FHeight - 1) * FWidth]);
+    return static_cast<TColor>(PixelToColor(FBits[static_cast<size_t>(FHeight - 1) * FWidth]));
 }
 
 void TBitmap::Assign(const TBitmap& other) {
@@ -454,16 +454,6 @@ void TBitmap::LoadFromStream(TStream& stream) {
         if (fh.bfOffBits + stride * h > data.size()) throw EInvalidGraphic("Bitmap image is not valid");
     }
     TBitmap tmp(w, h);
-    HDC screen = ::GetDC(nullptr);
-    int lines = ::GetDIBits(screen, nullptr, 0, 0, nullptr, nullptr, 0);  // keeps GDI initialised
-    (void)lines;
-    ::ReleaseDC(nullptr, screen);
-    BITMAPINFO dst{};
-    dst.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    dst.bmiHeader.biWidth = w;
-    dst.bmiHeader.biHeight = -h;
-    dst.bmiHeader.biPlanes = 1;
-    dst.bmiHeader.biBitCount = 32;
     int done = ::StretchDIBits(tmp.Canvas().Handle(), 0, 0, w, h, 0, 0, w, h, data.data() + fh.bfOffBits, info,
                                DIB_RGB_COLORS, SRCCOPY);
     if (done == 0 || done == static_cast<int>(GDI_ERROR)) throw EInvalidGraphic("Bitmap image is not valid");
@@ -507,7 +497,7 @@ TRegion TRegion::FromRect(const RECT& r) { return TRegion(::CreateRectRgn(r.left
 
 TRegion TRegion::FromMask(TBitmap& mask, TColor maskColor, int offsetX, int offsetY) {
     std::vector<RECT> rects;
-    uint32_t skip = ColorToPixel(ColorToRGB(maskColor));
+    uint32_t skip = ColorToPixel(static_cast<uint32_t>(ColorToRGB(maskColor)));
     for (int y = 0; y < mask.Height(); ++y) {
         const uint32_t* row = mask.ScanLine(y);
         int x = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Classes.h"
+#include "ControlTypes.h"
 #include "PixelImage.h"
 #include "SysUtils.h"
 
@@ -45,16 +46,14 @@ private:
     H FHandle = nullptr;
 };
 
-// 0x00BBGGRR for plain RGB; 0xFF000000 | COLOR_xxx for system colours.
-using TColor = uint32_t;
-
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
                  clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
                  clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
                  clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF;
-constexpr TColor clSystemColor = 0xFF000000;
+
+constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
 constexpr TColor clScrollBar = clSystemColor | COLOR_SCROLLBAR;
 constexpr TColor clBackground = clSystemColor | COLOR_BACKGROUND;
 constexpr TColor clWindow = clSystemColor | COLOR_WINDOW;
@@ -75,9 +74,7 @@ constexpr TColor clInfoText = clSystemColor | COLOR_INFOTEXT;
 // Resolves system colours to RGB; clNone and clDefault give black.
 COLORREF ColorToRGB(TColor color);
 inline TColor RGBColor(int r, int g, int b) { return static_cast<TColor>(RGB(r, g, b)); }
-
-enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = unsigned;  // a set of TFontStyle bits
+inline bool IsSystemColor(TColor c) { return (static_cast<uint32_t>(c) & 0xFF000000u) == 0xFF000000u; }
 
 // Base of the canvas tools: notifies its owner when an attribute changes.
 class TGraphicsObject : public TObject {

@@ -10,7 +10,6 @@
 
 namespace corvelle {
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 
 // A windowless text. AutoSize fits the bounds to the text; Transparent leaves the parent's
