@@ -1,0 +1,161 @@
+#include "CodeNames.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace corvelle::eldata {
+
+namespace {
+
+// Operators whose spelling would confuse the bracket counting below.
+const std::pair<const char*, const char*> Operators[] = {
+    {"operator()", "operator\x01"},   {"operator<<=", "operator\x02"}, {"operator>>=", "operator\x03"},
+    {"operator<=>", "operator\x04"},  {"operator<<", "operator\x05"},  {"operator>>", "operator\x06"},
+    {"operator<=", "operator\x07"},   {"operator>=", "operator\x08"},  {"operator<", "operator\x0e"},
+    {"operator>", "operator\x0f"},    {"operator->*", "operator\x10"}, {"operator->", "operator\x11"},
+    {"(anonymous namespace)", "\x12"}, {"operator new", "operator\x13"}, {"operator delete", "operator\x14"},
+};
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string Protect(std::string s) {
+    for (auto [from, to] : Operators) s = ReplaceAll(s, from, to);
+    return s;
+}
+
+std::string Restore(std::string s) {
+    for (auto [from, to] : Operators) s = ReplaceAll(s, to, from);
+    return s;
+}
+
+std::string WithoutTemplateArgs(const std::string& s) {
+    size_t lt = s.find('<');
+    return lt == std::string::npos ? s : s.substr(0, lt);
+}
+
+std::string JoinPrefix(const std::vector<std::string>& parts) {
+    std::string s;
+    for (size_t i = 0; i + 1 < parts.size(); i++) s += (i ? "::" : "") + parts[i];
+    return s;
+}
+
+bool NamingSaysClass(const std::string& component) {
+    // Types of this code base begin with T and a capital (TApplication, TLogFile ...).
+    return component.size() > 1 && component[0] == 'T' && component[1] >= 'A' && component[1] <= 'Z';
+}
+
+}  // namespace
+
+std::string TCodeNames::Demangle(const std::string& symbol) {
+    std::string name = symbol;
+    if (name.rfind("__Z", 0) == 0) name.erase(0, 1);  // 32-bit Windows adds an underscore
+    if (name.rfind("_Z", 0) != 0) {
+        if (!name.empty() && name[0] == '_') name.erase(0, 1);  // C names carry it too
+        return name;
+    }
+    int status = 0;
+    char* out = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !out) return name;
+    std::string d = out;
+    std::free(out);
+    size_t clone = d.find(" [clone");
+    if (clone != std::string::npos) d.resize(clone);
+    return d;
+}
+
+std::vector<std::string> TCodeNames::Components(const std::string& demangled, bool* memberQualified) {
+    const std::string s = Protect(demangled);
+    // The parameter list is the first "(" outside template arguments and braces.
+    int angle = 0, brace = 0;
+    size_t params = std::string::npos;
+    for (size_t i = 0; i < s.size(); i++) {
+        char c = s[i];
+        if (c == '<') angle++;
+        else if (c == '>') angle--;
+        else if (c == '{') brace++;
+        else if (c == '}') brace--;
+        else if (c == '(' && angle == 0 && brace == 0) {
+            params = i;
+            break;
+        }
+    }
+    std::string head = s.substr(0, params);
+    if (memberQualified) {
+        *memberQualified = false;
+        if (params != std::string::npos) {
+            size_t close = s.rfind(')');
+            std::string tail = close == std::string::npos ? std::string() : s.substr(close + 1);
+            *memberQualified = tail.find("const") != std::string::npos || tail.find('&') != std::string::npos ||
+                               tail.find("volatile") != std::string::npos;
+        }
+    }
+    // Drop a return type: the last space outside brackets before the name.
+    angle = brace = 0;
+    size_t nameStart = 0;
+    for (size_t i = 0; i < head.size(); i++) {
+        char c = head[i];
+        if (c == '<') angle++;
+        else if (c == '>') angle--;
+        else if (c == '{') brace++;
+        else if (c == '}') brace--;
+        else if (c == ' ' && angle == 0 && brace == 0) nameStart = i + 1;
+    }
+    head = head.substr(nameStart);
+    std::vector<std::string> parts;
+    angle = brace = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < head.size(); i++) {
+        char c = head[i];
+        if (c == '<') angle++;
+        else if (c == '>') angle--;
+        else if (c == '{') brace++;
+        else if (c == '}') brace--;
+        else if (c == ':' && i + 1 < head.size() && head[i + 1] == ':' && angle == 0 && brace == 0) {
+            parts.push_back(Restore(head.substr(start, i - start)));
+            start = i + 2;
+            i++;
+        }
+    }
+    parts.push_back(Restore(head.substr(start)));
+    return parts;
+}
+
+TCodeNames::TCodeNames(const std::vector<std::string>& symbols) {
+    static const char* const typePrefixes[] = {"vtable for ", "typeinfo for ", "typeinfo name for ", "VTT for "};
+    for (const auto& symbol : symbols) {
+        std::string d = Demangle(symbol);
+        bool typeSymbol = false;
+        for (const char* prefix : typePrefixes)
+            if (d.rfind(prefix, 0) == 0) {
+                FClasses.insert(d.substr(std::char_traits<char>::length(prefix)));
+                typeSymbol = true;
+            }
+        if (typeSymbol) continue;
+        bool member = false;
+        auto parts = Components(d, &member);
+        if (parts.size() < 2) continue;
+        const std::string owner = WithoutTemplateArgs(parts[parts.size() - 2]);
+        const std::string last = WithoutTemplateArgs(parts.back());
+        if (member || last == owner || last == "~" + owner) FClasses.insert(JoinPrefix(parts));
+    }
+}
+
+TCodeName TCodeNames::Name(const std::string& symbol) const {
+    auto parts = Components(Demangle(symbol));
+    TCodeName n;
+    n.ProcedureName = parts.back();
+    if (parts.size() >= 2) {
+        const std::string& owner = parts[parts.size() - 2];
+        if (FClasses.count(JoinPrefix(parts)) || owner.find('<') != std::string::npos ||
+            owner.find("{lambda") != std::string::npos || NamingSaysClass(owner))
+            n.ClassName = owner;
+    }
+    return n;
+}
+
+}  // namespace corvelle::eldata

@@ -1,0 +1,152 @@
+#include "EldataBuilder.h"
+
+#include <algorithm>
+#include <map>
+
+#include "CodeNames.h"
+#include "DwarfLineTable.h"
+#include "SysUtils.h"
+
+namespace corvelle::eldata {
+
+namespace {
+
+constexpr uint32_t FirstSection = 4096;
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string NoDots(std::string s) {
+    // A "." would end the class part of a stored name.
+    std::replace(s.begin(), s.end(), '.', '_');
+    return s;
+}
+
+struct TFunction {
+    uint32_t Rva;
+    uint32_t End;
+    TCodeName Name;
+};
+
+}  // namespace
+
+TEldataContent CollectEldataContent(const TPeImage& image) {
+    const auto rows = ReadDwarfLineTable(image.SectionBytes(".debug_line"), image.SectionBytes(".debug_line_str"),
+                                         image.SectionBytes(".debug_str"));
+    const uint32_t base = image.ImageBase();
+
+    // Functions by address; a function runs to the next symbol or the end of its section.
+    std::vector<std::string> names;
+    for (const auto& s : image.Symbols()) names.push_back(s.Name);
+    TCodeNames codeNames(names);
+    std::map<uint32_t, const TPeSymbol*> byAddress;
+    for (const auto& s : image.Symbols()) {
+        auto [it, fresh] = byAddress.emplace(s.Rva, &s);
+        // Prefer a function over a label at the same address, and a global name over a local one.
+        if (!fresh && !it->second->Function && s.Function) it->second = &s;
+    }
+    std::vector<TFunction> functions;
+    for (auto it = byAddress.begin(); it != byAddress.end(); ++it) {
+        auto next = std::next(it);
+        uint32_t end = it->first + 1;
+        for (const auto& sec : image.Sections())
+            if (sec.IsCode() && it->first >= sec.VirtualAddress && it->first - sec.VirtualAddress < sec.VirtualSize)
+                end = sec.VirtualAddress + sec.VirtualSize;
+        if (next != byAddress.end() && next->first < end) end = next->first;
+        TCodeName n = codeNames.Name(it->second->Name);
+        n.ClassName = NoDots(n.ClassName);
+        n.ProcedureName = NoDots(n.ProcedureName);
+        functions.push_back({it->first, end, std::move(n)});
+    }
+    auto functionAt = [&functions](uint32_t rva) -> const TFunction* {
+        auto it = std::upper_bound(functions.begin(), functions.end(), rva,
+                                   [](uint32_t a, const TFunction& f) { return a < f.Rva; });
+        if (it == functions.begin()) return nullptr;
+        --it;
+        return rva < it->End ? &*it : nullptr;
+    };
+
+    TEldataContent out;
+    std::map<uint32_t, std::string> unitOfFunction;  // function start -> file of its first line
+    for (size_t i = 0; i + 1 < rows.size(); i++) {
+        const auto& r = rows[i];
+        const auto& next = rows[i + 1];
+        if (r.EndSequence || next.Address <= r.Address || r.Address < base) continue;
+        uint32_t start = r.Address - base, end = next.Address - base;
+        if (!image.InCode(start) || start < FirstSection) continue;
+        // Split at function boundaries so that each range has one owner.
+        while (start < end) {
+            const TFunction* f = functionAt(start);
+            uint32_t pieceEnd = end;
+            if (f && f->End < pieceEnd) pieceEnd = f->End;
+            auto nextFunction = std::upper_bound(functions.begin(), functions.end(), start,
+                                                 [](uint32_t a, const TFunction& g) { return a < g.Rva; });
+            if (nextFunction != functions.end() && nextFunction->Rva < pieceEnd) pieceEnd = nextFunction->Rva;
+            TTalvicLineRange range;
+            range.Start = start - FirstSection;
+            range.End = pieceEnd - FirstSection;
+            range.UnitName = BaseName(r.File);
+            range.Line = r.Line;
+            if (f) {
+                range.ClassName = f->Name.ClassName;
+                range.ProcedureName = f->Name.ProcedureName;
+                if (start == f->Rva) unitOfFunction.emplace(f->Rva, r.File);
+            }
+            // Code without a line (line 0) belongs to the line before it.
+            if (range.Line == 0 && !out.Ranges.empty() && out.Ranges.back().End == range.Start &&
+                out.Ranges.back().ProcedureName == range.ProcedureName &&
+                out.Ranges.back().ClassName == range.ClassName) {
+                out.Ranges.back().End = range.End;
+            } else {
+                out.Ranges.push_back(std::move(range));
+            }
+            start = pieceEnd;
+        }
+    }
+    std::sort(out.Ranges.begin(), out.Ranges.end(),
+              [](const TTalvicLineRange& a, const TTalvicLineRange& b) { return a.Start < b.Start; });
+
+    for (const auto& f : functions) {
+        auto unit = unitOfFunction.find(f.Rva);
+        if (unit == unitOfFunction.end() || f.Name.ProcedureName.empty()) continue;
+        std::string file = BaseName(unit->second);
+        std::string name = file.substr(0, file.rfind('.'));
+        if (!f.Name.ClassName.empty()) name += "." + f.Name.ClassName;
+        name += "." + f.Name.ProcedureName;
+        if (name.size() > 255) continue;  // cannot be stored whole; lookups would never match it
+        out.Procedures.push_back({name, f.Rva - FirstSection, f.End - f.Rva});
+    }
+    return out;
+}
+
+bool SameCode(const TPeImage& a, const TPeImage& b, std::string& why) {
+    if (a.ImageBase() != b.ImageBase()) {
+        why = "image base differs";
+        return false;
+    }
+    std::vector<const TPeSection*> ca, cb;
+    for (const auto& s : a.Sections())
+        if (s.IsCode()) ca.push_back(&s);
+    for (const auto& s : b.Sections())
+        if (s.IsCode()) cb.push_back(&s);
+    if (ca.size() != cb.size()) {
+        why = "number of code sections differs";
+        return false;
+    }
+    for (size_t i = 0; i < ca.size(); i++) {
+        if (ca[i]->Name != cb[i]->Name || ca[i]->VirtualAddress != cb[i]->VirtualAddress ||
+            ca[i]->VirtualSize != cb[i]->VirtualSize) {
+            why = "code section " + ca[i]->Name + " moved or changed size";
+            return false;
+        }
+        if (a.SectionBytes(*ca[i]) != b.SectionBytes(*cb[i])) {
+            why = "code section " + ca[i]->Name + " has different bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace corvelle::eldata
