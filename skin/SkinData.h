@@ -19,14 +19,8 @@ namespace corvelle {
 
 class TbsSkinData;
 
-// Skin messages, sent with the skin data as first parameter and 1000 as second.
-enum : unsigned {
-    SkinChanging = 1225,
-    SkinChanged = 1226,
-    SkinChangedFinal = 1227,
-    StringsChanged = 1274,
-};
-
+// The skin messages (SkinChanging ... in ControlTypes.h) go with the skin data as first
+// parameter and 1000 as second.
 // Delivers a skin message synchronously to the owner's form and then to every other form.
 class TbsSkinBroadcastHook {
 public:

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ControlTypes.h"  // TColor, TFontStyles, TAlignment
+
 namespace corvelle {
 
 // A rectangle in picture or window pixels; right and bottom are exclusive.
@@ -25,19 +27,10 @@ struct TSkinPoint {
     friend bool operator==(const TSkinPoint&, const TSkinPoint&) = default;
 };
 
-// Font style bits, as the "fontstyle" words name them.
-enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = uint8_t;
-
-enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
-
 enum class TbsMorphKind : uint8_t { mkDefault, mkGradient, mkLeftGradient, mkRightGradient, mkLeftSlide, mkRightSlide, mkPush };
 
 enum class TbsInactiveEffect : uint8_t { ieBrightness, ieDarkness, ieGrayScale, ieNoise, ieSplitBlur, ieInvert };
 
 enum class TbsStdCommand : uint8_t { cmClose, cmMaximize, cmMinimize, cmSysMenu, cmDefault, cmRollUp, cmMinimizeToTray };
-
-// Colours are 0x00BBGGRR.
-using TColor = int32_t;
 
 }  // namespace corvelle
