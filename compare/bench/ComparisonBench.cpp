@@ -70,6 +70,11 @@ BENCHMARK_TEMPLATE(BM_RunComparison, false)
 BENCHMARK_TEMPLATE(BM_RunComparison, true)
     ->ArgsProduct({{1000, 10000}, {1, 3}})
     ->Unit(benchmark::kMillisecond);
+// The literal rules are quadratic: one run at 50,000 words takes minutes.
+BENCHMARK_TEMPLATE(BM_RunComparison, true)
+    ->ArgsProduct({{50000}, {1, 3}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
