@@ -1,0 +1,15 @@
+# Runs corvelle-cli banner-check --frame N --out FILE and compares FILE with a reference.
+#   CLI, EMULATOR, GIF, FRAME, OUT, EXPECTED
+file(REMOVE ${OUT})
+set(command ${CLI} banner-check --frame ${FRAME} --out ${OUT} ${GIF})
+if(EMULATOR)
+  set(command ${EMULATOR} ${command})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit code ${rc}: ${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${EXPECTED} RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  message(FATAL_ERROR "${OUT} differs from ${EXPECTED}")
+endif()
