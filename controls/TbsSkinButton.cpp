@@ -1,0 +1,337 @@
+#include "TbsSkinButton.h"
+
+#include <algorithm>
+
+#include "Forms.h"
+
+namespace corvelle {
+
+namespace {
+constexpr UINT_PTR kRepeatTimer = 1;
+}
+
+TbsSkinButton::TbsSkinButton(TComponent* owner) : TbsSkinCustomControl(owner) {
+    FSkinDataName = "button";
+    FClickOnMouseUp = false;
+    SetTabStop(true);
+    SetBounds(0, 0, 75, 25);
+}
+
+TbsSkinButton::~TbsSkinButton() { StopRepeat(); }
+
+void TbsSkinButton::SetCanFocused(bool value) {
+    FCanFocused = value;
+    SetTabStop(value);
+}
+
+void TbsSkinButton::SetDefault(bool value) {
+    FDefault = value;
+    Invalidate();
+}
+
+void TbsSkinButton::SetGroupIndex(int value) {
+    FGroupIndex = value;
+    if (value != 0) SetCanFocused(false);
+}
+
+void TbsSkinButton::SetNumGlyphs(int value) {
+    FNumGlyphs = std::clamp(value, 1, 4);
+    Invalidate();
+}
+void TbsSkinButton::SetLayout(TbsButtonLayout value) {
+    FLayout = value;
+    Invalidate();
+}
+void TbsSkinButton::SetMargin(int value) {
+    FMargin = value;
+    Invalidate();
+}
+void TbsSkinButton::SetSpacing(int value) {
+    FSpacing = value;
+    Invalidate();
+}
+
+void TbsSkinButton::SetDown(bool value) {
+    if (value == FDown) return;
+    FDown = value;
+    if (value && FGroupIndex != 0) ReleaseGroup();
+    Invalidate();
+}
+
+void TbsSkinButton::ReleaseGroup() {
+    if (!Parent()) return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* b = dynamic_cast<TbsSkinButton*>(Parent()->Controls(i));
+        if (b && b != this && b->FGroupIndex == FGroupIndex && b->FDown) {
+            b->FDown = false;
+            b->Invalidate();
+        }
+    }
+}
+
+void TbsSkinButton::ButtonClick() {
+    if (FCanFocused)
+        if (TCustomForm* form = GetParentForm()) form->SetModalResult(FModalResult);
+    DoClick();
+}
+
+void TbsSkinButton::StartRepeat() {
+    if (!HandleAllocated()) return;
+    ::SetTimer(Handle(), kRepeatTimer, static_cast<UINT>(std::max(1, FRepeatInterval)), nullptr);
+    FRepeatTimer = true;
+}
+
+void TbsSkinButton::StopRepeat() {
+    if (FRepeatTimer && HandleAllocated()) ::KillTimer(Handle(), kRepeatTimer);
+    FRepeatTimer = false;
+}
+
+void TbsSkinButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && Enabled()) {
+        if (FCanFocused && !Focused()) {
+            if (CanFocus()) SetFocus();
+            if (!Focused()) return TbsSkinCustomControl::MouseDown(button, shift, x, y);
+        }
+        FMouseHeld = true;
+        if (!FDown) {
+            FHot = true;
+            SetDown(true);
+            if (FRepeatMode && FGroupIndex == 0) StartRepeat();
+            else if (FGroupIndex != 0) ButtonClick();
+            FWasDownAtPress = false;
+        } else if (FGroupIndex != 0) {
+            FWasDownAtPress = true;
+        }
+    }
+    TbsSkinCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TbsSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && FMouseHeld) {
+        FMouseHeld = false;
+        if (FGroupIndex == 0) {
+            bool click = FHot;
+            FDown = false;
+            StopRepeat();
+            Invalidate();
+            if (click) ButtonClick();
+        } else if (FDown && FAllowAllUp && FWasDownAtPress && FHot) {
+            SetDown(false);
+            ButtonClick();
+        }
+        FWasDownAtPress = false;
+    }
+    TbsSkinCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TbsSkinButton::MouseMove(TShiftState shift, int x, int y) {
+    // While held the pointer is captured: hot follows it in and out of the button.
+    if (FMouseHeld) {
+        bool inside = PtInRectR(ClientRect(), x, y);
+        if (inside != FHot) {
+            if (inside) MouseEnter();
+            else MouseLeave();
+        }
+    }
+    TbsSkinCustomControl::MouseMove(shift, x, y);
+}
+
+void TbsSkinButton::MouseEnter() {
+    FHot = true;
+    Invalidate();
+    if (FDown && FRepeatMode && FGroupIndex == 0 && FMouseHeld) StartRepeat();
+    TbsSkinCustomControl::MouseEnter();
+}
+
+void TbsSkinButton::MouseLeave() {
+    // The form's active default keeps its active look.
+    FHot = FCanFocused && FDefault && !Focused() && IsActiveDefault();
+    Invalidate();
+    StopRepeat();
+    TbsSkinCustomControl::MouseLeave();
+}
+
+bool TbsSkinButton::IsActiveDefault() {
+    if (!FCanFocused || !Enabled()) return false;
+    if (Focused()) return true;
+    TCustomForm* form = GetParentForm();
+    if (!FDefault || !form) return FDefault;
+    // Another focused focusable button takes the default role.
+    if (auto* b = dynamic_cast<TbsSkinButton*>(form->ActiveControl()); b && b != this && b->FCanFocused && b->Focused())
+        return false;
+    return true;
+}
+
+bool TbsSkinButton::KeyDown(WORD& key, TShiftState shift) {
+    if (TbsSkinCustomControl::KeyDown(key, shift)) return true;
+    if (!FCanFocused) return false;
+    if (key == VK_SPACE) {
+        SetDown(true);
+        if (FRepeatMode) ButtonClick();
+        return true;
+    }
+    if (key == VK_RETURN) {
+        ButtonClick();
+        return true;
+    }
+    return false;
+}
+
+bool TbsSkinButton::KeyUp(WORD& key, TShiftState shift) {
+    if (TbsSkinCustomControl::KeyUp(key, shift)) return true;
+    if (FCanFocused && key == VK_SPACE && FDown) {
+        SetDown(false);
+        ButtonClick();
+        return true;
+    }
+    return false;
+}
+
+void TbsSkinButton::DoExit() {
+    StopRepeat();
+    if (FGroupIndex == 0 && FDown) {
+        FDown = false;
+        FMouseHeld = false;
+    }
+    Invalidate();
+    TbsSkinCustomControl::DoExit();
+}
+
+void TbsSkinButton::EnabledChanged() {
+    if (!Enabled()) {
+        StopRepeat();
+        FHot = false;
+    }
+    TbsSkinCustomControl::EnabledChanged();
+}
+
+void TbsSkinButton::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_TIMER:
+        if (m.WParam == kRepeatTimer) {
+            if (FRepeatMode && FDown && FHot) ButtonClick();
+            else StopRepeat();
+            return;
+        }
+        break;
+    case CM_DIALOGKEY: {
+        WORD key = static_cast<WORD>(m.WParam);
+        TShiftState shift = static_cast<TShiftState>(m.LParam);
+        if (key == VK_RETURN && IsActiveDefault() && Enabled() && Visible()) {
+            ButtonClick();
+            m.Result = 1;
+            return;
+        }
+        if (key == VK_ESCAPE && FCancel && !(shift & (ssShift | ssCtrl | ssAlt)) && FCanFocused && CanFocus()) {
+            ButtonClick();
+            m.Result = 1;
+            return;
+        }
+        break;
+    }
+    case CM_DIALOGCHAR: {
+        char a = AcceleratorChar(Caption());
+        char ch = static_cast<char>(m.WParam);
+        if (a && Enabled() && Visible() && ::CharUpperA(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<unsigned char>(a)))) ==
+                                           ::CharUpperA(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<unsigned char>(ch))))) {
+            if (FCanFocused && CanFocus()) SetFocus();
+            ButtonClick();
+            m.Result = 1;
+            return;
+        }
+        break;
+    }
+    case CM_FOCUSCHANGED: {
+        // A focusable Default button looks active while the focus is on a non-button.
+        auto* focused = reinterpret_cast<TWinControl*>(m.LParam);
+        if (FDefault && FCanFocused && focused != this) {
+            bool hot = !dynamic_cast<TbsSkinButton*>(focused);
+            if (hot != FHot && !MouseInControl()) {
+                FHot = hot;
+                Invalidate();
+            }
+        }
+        Invalidate();
+        break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Invalidate();
+        break;
+    }
+    TbsSkinCustomControl::WndProc(m);
+}
+
+bool TbsSkinButton::ShowsDown() const {
+    return FDown && (FGroupIndex != 0 || FHot || (const_cast<TbsSkinButton*>(this)->Focused() && !FMouseHeld));
+}
+
+int TbsSkinButton::GlyphNumber() const {
+    if (ShowsDown() && FHot && FNumGlyphs >= 3) return 3;
+    if (FHot && FNumGlyphs == 4) return 4;
+    if (!Enabled() && FNumGlyphs >= 2) return 2;
+    return 1;
+}
+
+void TbsSkinButton::DrawGlyphAndText(TCanvas& c, RECT r, TColor textColor) {
+    c.Font().Assign(FDefaultFont);
+    c.Font().SetColor(textColor);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    std::string text = Caption();
+    RECT tr = Rect(0, 0, 0, 0);
+    if (!text.empty()) c.DrawText(text, tr, DT_CALCRECT | DT_SINGLELINE);
+    int tw = RectWidth(tr) + (text.empty() ? 0 : 2), th = RectHeight(tr);
+    int gw = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs, gh = FGlyph.Empty() ? 0 : FGlyph.Height();
+    int space = (gw > 0 && tw > 0) ? FSpacing : 0;
+    bool horizontal = FLayout == TbsButtonLayout::blGlyphLeft || FLayout == TbsButtonLayout::blGlyphRight;
+    int W = RectWidth(r), H = RectHeight(r);
+    int gx, gy, tx, ty;
+    if (horizontal) {
+        int total = gw + space + tw;
+        int start = FMargin < 0 ? (W - total) / 2 : FMargin;
+        if (FLayout == TbsButtonLayout::blGlyphLeft) {
+            gx = start;
+            tx = start + gw + space;
+        } else {
+            gx = FMargin < 0 ? start + tw + space : W - FMargin - gw;
+            tx = FMargin < 0 ? start : gx - space - tw;
+        }
+        gy = (H - gh) / 2;
+        ty = (H - th) / 2;
+    } else {
+        int total = gh + space + th;
+        int start = FMargin < 0 ? (H - total) / 2 : FMargin;
+        if (FLayout == TbsButtonLayout::blGlyphTop) {
+            gy = start;
+            ty = start + gh + space;
+        } else {
+            gy = FMargin < 0 ? start + th + space : H - FMargin - gh;
+            ty = FMargin < 0 ? start : gy - space - th;
+        }
+        gx = (W - gw) / 2;
+        tx = (W - tw) / 2;
+    }
+    if (gw > 0) {
+        int n = std::min(GlyphNumber(), FNumGlyphs) - 1;
+        TBitmap cell(gw, gh);
+        cell.Canvas().CopyRect(Rect(0, 0, gw, gh), FGlyph.Canvas(), Rect(n * gw, 0, (n + 1) * gw, gh));
+        cell.SetTransparent(true);
+        c.Draw(r.left + gx, r.top + gy, cell);
+    }
+    if (!text.empty()) {
+        RECT t = Bounds(r.left + tx, r.top + ty, tw, th);
+        c.DrawText(text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void TbsSkinButton::DrawDefault(TCanvas& c) {
+    RECT r = Rect(0, 0, Width(), Height());
+    bool down = ShowsDown();
+    bool active = FHot || (FCanFocused && Focused());
+    bsDraw::StateButton(c, r, active && !down, down);
+    RECT content = r;
+    if (down) OffsetRect(&content, 1, 1);
+    DrawGlyphAndText(c, content, Enabled() ? FDefaultFont.Color() : clBtnShadow);
+}
+
+}  // namespace corvelle

@@ -1,0 +1,118 @@
+// Base of the skinned controls: the skin section lookup, off-screen painting that chooses
+// between the skin look and the default look, and the skin-change messages.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "Controls.h"
+#include "Graphics.h"
+
+namespace corvelle {
+
+class TbsSkinData;  // skin/SkinData.h
+
+// The section of a control look in skin data (exact, case-sensitive name); -1 when there is
+// no data or no such section.
+int bsFindControlIndex(TbsSkinData* data, const std::string& name);
+// Clears every skinned control's reference to data (call before data is destroyed).
+void bsForgetSkinData(TbsSkinData* data);
+
+// The skin data reference of a control or component, cleared by bsForgetSkinData.
+class TbsSkinDataLink {
+public:
+    explicit TbsSkinDataLink(std::function<void()> forgotten);
+    ~TbsSkinDataLink();
+    TbsSkinDataLink(const TbsSkinDataLink&) = delete;
+    TbsSkinDataLink& operator=(const TbsSkinDataLink&) = delete;
+    TbsSkinData* Get() const { return FData; }
+    void Set(TbsSkinData* data) { FData = data; }
+    void Forget(TbsSkinData* data);
+
+private:
+    TbsSkinData* FData = nullptr;
+    std::function<void()> FForgotten;
+};
+
+// A windowed skinned control. Every paint re-reads its section and draws off-screen with
+// DrawSkinned (section found) or DrawDefault (no section), then copies to the screen.
+class TbsSkinControl : public TCustomControl {
+public:
+    explicit TbsSkinControl(TComponent* owner);
+    ~TbsSkinControl() override;
+
+    TbsSkinData* SkinData() const { return FSkinData.Get(); }
+    // Stores the reference and, unless it is empty or the control is designed, applies it.
+    virtual void SetSkinData(TbsSkinData* data);
+    const std::string& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const std::string& name);
+    // Index of the section found by the last LoadSkinItem, -1 for none.
+    int SkinIndex() const { return FIndex; }
+
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+    // Skin operations, in their slot order.
+    virtual void LoadSkinItem();
+    virtual void DrawDefault(TCanvas& canvas);
+    virtual void DrawSkinned(TCanvas& canvas);
+    virtual void ApplySkin();
+    virtual void ForgetSkinItem();
+    virtual void SkinHook() {}
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void Paint() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+
+    std::string FSkinDataName;
+    int FIndex = -1;
+    TRegion FRegion;
+
+private:
+    TbsSkinDataLink FSkinData;
+};
+
+// Adds the default size and font used without a skin, and the skin geometry operations.
+class TbsSkinCustomControl : public TbsSkinControl {
+public:
+    explicit TbsSkinCustomControl(TComponent* owner);
+
+    int DefaultWidth() const { return FDefaultWidth; }
+    void SetDefaultWidth(int value);
+    int DefaultHeight() const { return FDefaultHeight; }
+    void SetDefaultHeight(int value);
+    TFont& DefaultFont() { return FDefaultFont; }
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool value);
+
+    void ApplySkin() override;
+    virtual void DefaultFontChanged() { Invalidate(); }
+    // The size the control takes for its skin section (width, height in and out).
+    virtual void SizeForSkin(int& width, int& height) {}
+    // Window region from the section's mask picture; none without one.
+    virtual void ApplyRegion();
+
+protected:
+    int FDefaultWidth = 0, FDefaultHeight = 0;
+    TFont FDefaultFont;
+    bool FUseSkinFont = true;
+};
+
+// Shared default-look pieces of the skinned controls.
+namespace bsDraw {
+// Navy frame with the hot fill RGB(182,189,210) or the pressed fill RGB(133,146,181), or a
+// button-shadow frame on button face when neither.
+void StateButton(TCanvas& canvas, const RECT& r, bool hot, bool pressed);
+// A small solid triangle pointing up, down, left or right, centred in r.
+enum class TArrow { Up, Down, Left, Right };
+void Arrow(TCanvas& canvas, const RECT& r, TArrow direction, TColor color);
+}  // namespace bsDraw
+
+constexpr TColor bsHotFill = 0xD2BDB6;      // RGB(182,189,210)
+constexpr TColor bsPressedFill = 0xB59285;  // RGB(133,146,181)
+
+}  // namespace corvelle

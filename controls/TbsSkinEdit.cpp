@@ -1,0 +1,311 @@
+#include "TbsSkinEdit.h"
+
+#include "Clipbrd.h"
+#include "Forms.h"
+
+namespace corvelle {
+
+// ---- TbsCustomEdit
+
+TbsCustomEdit::TbsCustomEdit(TComponent* owner) : TCustomEdit(owner) {
+    FMultiLineStyle = true;
+    FLeftMargin = 2;
+    FRightMargin = 0;
+}
+
+bool TbsCustomEdit::KeyDown(WORD& key, TShiftState shift) {
+    if (TCustomEdit::KeyDown(key, shift)) return true;
+    if (ReadOnly() && key == VK_DELETE) return true;
+    return false;
+}
+
+bool TbsCustomEdit::KeyPress(char& key) {
+    if (TCustomEdit::KeyPress(key)) return true;
+    // Enter and Escape are for OnKeyPress only; a read-only edit takes no characters.
+    if (key == '\r' || key == 27) return true;
+    if (ReadOnly()) return true;
+    // Ctrl+A: the multi-line edit window has no select-all key of its own.
+    if (key == 1) {
+        SelectAll();
+        return true;
+    }
+    return false;
+}
+
+void TbsCustomEdit::MouseEnter() {
+    if (!IsDesigning() && OnMouseEnter) OnMouseEnter(this);
+}
+
+void TbsCustomEdit::MouseLeave() {
+    if (!IsDesigning() && OnMouseLeave) OnMouseLeave(this);
+}
+
+bool TbsCustomEdit::EditCommandEnabled(UINT id) {
+    bool sel = SelLength() > 0;
+    switch (id) {
+    case cmUndo:
+        return CanUndo();
+    case cmCut:
+    case cmDelete:
+        return sel && !ReadOnly();
+    case cmCopy:
+        return sel;
+    case cmPaste:
+        return ClipboardHasText() && !ReadOnly();
+    case cmSelectAll:
+        return SelLength() < static_cast<int>(Text().size());
+    }
+    return false;
+}
+
+UINT TbsCustomEdit::ShowEditMenu(POINT p) {
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu) return 0;
+    struct Item {
+        UINT id;
+        const char* caption;
+    };
+    static const Item items[] = {{cmUndo, "Undo"}, {0, nullptr}, {cmCut, "Cut"}, {cmCopy, "Copy"}, {cmPaste, "Paste"},
+                                 {cmDelete, "Delete"}, {0, nullptr}, {cmSelectAll, "Select All"}};
+    for (const Item& it : items) {
+        if (!it.caption) {
+            ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        ::AppendMenuA(menu, MF_STRING | (EditCommandEnabled(it.id) ? MF_ENABLED : MF_GRAYED), it.id, it.caption);
+    }
+    UINT id = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, Handle(), nullptr));
+    ::DestroyMenu(menu);
+    return id;
+}
+
+void TbsCustomEdit::EditCommand(UINT id) {
+    switch (id) {
+    case cmUndo:
+        Undo();
+        break;
+    case cmCut:
+        CutToClipboard();
+        break;
+    case cmCopy:
+        CopyToClipboard();
+        break;
+    case cmPaste:
+        PasteFromClipboard();
+        break;
+    case cmDelete:
+        ClearSelection();
+        break;
+    case cmSelectAll:
+        SelectAll();
+        break;
+    }
+}
+
+void TbsCustomEdit::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+        if (ReadOnly()) return;
+        break;
+    case WM_CONTEXTMENU: {
+        POINT p{static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
+        if (m.LParam == -1) p = ClientToScreen(POINT{Width() / 2, Height() / 2});
+        if (!Focused() && CanFocus()) SetFocus();
+        EditCommand(ShowEditMenu(p));
+        return;
+    }
+    }
+    TCustomEdit::WndProc(m);
+}
+
+// ---- TbsSkinCustomEdit
+
+TbsSkinCustomEdit::TbsSkinCustomEdit(TComponent* owner)
+    : TbsCustomEdit(owner), FSkinData([this] {
+          FIndex = -1;
+          ApplySkin();
+      }) {
+    FDefaultFont.SetName("Arial");
+    FDefaultFont.SetHeight(14);
+    FDefaultFont.SetColor(clWindowText);
+    FDefaultFont.OnChange = [this](TObject*) { ApplySkin(); };
+    SetBounds(Left(), Top(), 120, 20);
+    ApplySkin();
+}
+
+TbsSkinCustomEdit::~TbsSkinCustomEdit() = default;
+
+void TbsSkinCustomEdit::SetSkinData(TbsSkinData* data) {
+    FSkinData.Set(data);
+    if (!IsDesigning()) ApplySkin();
+}
+
+void TbsSkinCustomEdit::SetUseSkinFont(bool value) {
+    FUseSkinFont = value;
+    ApplySkin();
+}
+
+void TbsSkinCustomEdit::SetButtonMode(bool value) {
+    if (value == FButtonMode) return;
+    FButtonMode = value;
+    if (IsDesigning()) FSkinDataName = value ? "buttonedit" : "edit";
+    RecreateWnd();
+}
+
+void TbsSkinCustomEdit::LoadSkinItem() { FIndex = bsFindControlIndex(SkinData(), FSkinDataName); }
+
+void TbsSkinCustomEdit::ApplySkin() {
+    LoadSkinItem();
+    Font().Assign(FDefaultFont);
+    if (FIndex < 0) {
+        int w = FDefaultWidth > 0 ? FDefaultWidth : Width();
+        int h = FDefaultHeight > 0 ? FDefaultHeight : Height();
+        if (!FUseSkinFont) {
+            // The height follows the font: text height + the 2-pixel frame.
+            HDC dc = ::GetDC(nullptr);
+            HGDIOBJ old = ::SelectObject(dc, FDefaultFont.Handle());
+            TEXTMETRICA tm{};
+            ::GetTextMetricsA(dc, &tm);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(nullptr, dc);
+            h = tm.tmHeight + 4;
+        }
+        SetBounds(Left(), Top(), w, h);
+    }
+    RecreateWnd();
+}
+
+RECT TbsSkinCustomEdit::ButtonRect() {
+    if (!FButtonMode) return RECT{0, 0, 0, 0};
+    return Rect(Width() - Height(), 0, Width(), Height());
+}
+
+void TbsSkinCustomEdit::PaintFrame(TCanvas& c) {
+    RECT r = Rect(0, 0, Width(), Height());
+    RECT f = r;
+    if (FButtonMode) f.right -= Height();
+    c.Brush().SetColor(clBtnShadow);
+    c.FrameRect(f);
+    InflateRect(&f, -1, -1);
+    c.Brush().SetColor(clBtnFace);
+    c.FrameRect(f);
+    if (FButtonMode) {
+        RECT b = ButtonRect();
+        bsDraw::StateButton(c, b, MouseInControl(), FButtonDown);
+        c.Font().Assign(FDefaultFont);
+        c.Font().SetColor(Enabled() ? clBtnText : clBtnShadow);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.DrawText("...", b, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void TbsSkinCustomEdit::RedrawFrame() {
+    if (HandleAllocated())
+        ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TColor TbsSkinCustomEdit::EditTextColor() { return Enabled() ? FDefaultFont.Color() : clGrayText; }
+
+void TbsSkinCustomEdit::DoEnter() {
+    TbsCustomEdit::DoEnter();
+    RedrawFrame();
+}
+
+void TbsSkinCustomEdit::DoExit() {
+    TbsCustomEdit::DoExit();
+    RedrawFrame();
+}
+
+void TbsSkinCustomEdit::MouseEnter() {
+    TbsCustomEdit::MouseEnter();
+    RedrawFrame();
+}
+
+void TbsSkinCustomEdit::MouseLeave() {
+    TbsCustomEdit::MouseLeave();
+    RedrawFrame();
+}
+
+void TbsSkinCustomEdit::EnabledChanged() {
+    TbsCustomEdit::EnabledChanged();
+    RedrawFrame();
+}
+
+void TbsSkinCustomEdit::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE: {
+        // The frame (and the ellipsis button) live in the non-client area.
+        auto* r = reinterpret_cast<RECT*>(m.LParam);
+        RECT& client = r[0];
+        int right = FButtonMode ? RectHeight(client) : 0;
+        client.left += 2;
+        client.top += 2;
+        client.right -= 2 + right;
+        client.bottom -= 2;
+        if (client.right < client.left) client.right = client.left;
+        if (client.bottom < client.top) client.bottom = client.top;
+        m.Result = 0;
+        return;
+    }
+    case WM_NCPAINT: {
+        HDC dc = ::GetWindowDC(Handle());
+        RECT cr;
+        ::GetClientRect(Handle(), &cr);
+        POINT o{0, 0};
+        ::ClientToScreen(Handle(), &o);
+        RECT wr;
+        ::GetWindowRect(Handle(), &wr);
+        OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
+        ::ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
+        TBitmap buffer(Width(), Height());
+        PaintFrame(buffer.Canvas());
+        ::BitBlt(dc, 0, 0, Width(), Height(), buffer.Canvas().Handle(), 0, 0, SRCCOPY);
+        ::ReleaseDC(Handle(), dc);
+        m.Result = 0;
+        return;
+    }
+    case WM_NCHITTEST:
+        TbsCustomEdit::WndProc(m);
+        if (FButtonMode && m.Result == HTNOWHERE) m.Result = HTBORDER;
+        if (m.Result == HTNOWHERE) m.Result = HTBORDER;
+        return;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+        POINT p{static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
+        RECT wr;
+        ::GetWindowRect(Handle(), &wr);
+        RECT b = ButtonRect();
+        if (FButtonMode && PtInRectR(b, p.x - wr.left, p.y - wr.top)) {
+            FButtonDown = true;
+            RedrawFrame();
+            FButtonDown = false;
+            if (CanFocus()) SetFocus();
+            RedrawFrame();
+            if (OnButtonClick) OnButtonClick(this);
+            return;
+        }
+        break;
+    }
+    case WM_NCMOUSEMOVE:
+        Perform(CM_MOUSEENTER);
+        break;
+    case SkinChanging:
+        FIndex = -1;
+        return;
+    case SkinChanged:
+        ApplySkin();
+        return;
+    case SkinChangedFinal:
+        RedrawFrame();
+        return;
+    }
+    TbsCustomEdit::WndProc(m);
+}
+
+}  // namespace corvelle

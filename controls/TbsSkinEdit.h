@@ -1,0 +1,91 @@
+// Skinned single-line edits: the base edit (context menu, read-only guards, Enter and Escape
+// kept from the window), the skinned frame in the non-client area with an optional ellipsis
+// button, and the published edit.
+#pragma once
+
+#include "StdCtrls.h"
+#include "TbsSkinControl.h"
+
+namespace corvelle {
+
+class TbsCustomEdit : public TCustomEdit {
+public:
+    explicit TbsCustomEdit(TComponent* owner);
+
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    void WndProc(TMessage& message) override;
+    // Builds and shows the edit menu (Undo, Cut, Copy, Paste, Delete, Select All) at p
+    // (screen coordinates); returns the command chosen, 0 for none.
+    virtual UINT ShowEditMenu(POINT p);
+    // Runs one command of the edit menu.
+    void EditCommand(UINT id);
+    enum : UINT { cmUndo = 1, cmCut, cmCopy, cmPaste, cmDelete, cmSelectAll };
+    // Enabled state of a menu command now.
+    bool EditCommandEnabled(UINT id);
+
+protected:
+    bool KeyDown(WORD& key, TShiftState shift) override;
+    bool KeyPress(char& key) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+};
+
+class TbsSkinCustomEdit : public TbsCustomEdit {
+public:
+    explicit TbsSkinCustomEdit(TComponent* owner);
+    ~TbsSkinCustomEdit() override;
+
+    TbsSkinData* SkinData() const { return FSkinData.Get(); }
+    void SetSkinData(TbsSkinData* data);
+    const std::string& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const std::string& name) { FSkinDataName = name; }
+    TFont& DefaultFont() { return FDefaultFont; }
+    int DefaultWidth() const { return FDefaultWidth; }
+    void SetDefaultWidth(int value) { FDefaultWidth = value; }
+    int DefaultHeight() const { return FDefaultHeight; }
+    void SetDefaultHeight(int value) { FDefaultHeight = value; }
+    bool UseSkinFont() const { return FUseSkinFont; }
+    void SetUseSkinFont(bool value);
+    bool ButtonMode() const { return FButtonMode; }
+    void SetButtonMode(bool value);
+    int SkinIndex() const { return FIndex; }
+    TNotifyEvent OnButtonClick;
+
+    virtual void LoadSkinItem();
+    // Re-reads the section and applies font and size (the window is recreated).
+    virtual void ApplySkin();
+    // The ellipsis button in window coordinates (empty without ButtonMode).
+    RECT ButtonRect();
+    // Draws the non-client frame (and button) onto canvas sized like the window.
+    void PaintFrame(TCanvas& canvas);
+    void WndProc(TMessage& message) override;
+
+protected:
+    TColor EditTextColor() override;
+    TColor EditBackColor() override { return clWindow; }
+    void DoEnter() override;
+    void DoExit() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void EnabledChanged() override;
+    void RedrawFrame();
+
+    std::string FSkinDataName = "edit";
+    int FIndex = -1;
+    TFont FDefaultFont;
+    int FDefaultWidth = 0, FDefaultHeight = 0;
+    bool FUseSkinFont = true;
+    bool FButtonMode = false;
+    bool FButtonDown = false;
+
+private:
+    TbsSkinDataLink FSkinData;
+};
+
+class TbsSkinEdit : public TbsSkinCustomEdit {
+public:
+    using TbsSkinCustomEdit::TbsSkinCustomEdit;
+};
+
+}  // namespace corvelle

@@ -1,0 +1,344 @@
+#include "TbsSkinSpinEdit.h"
+
+#include <cmath>
+
+#include "Clipbrd.h"
+#include "TbsSkinNumericEdit.h"
+
+namespace corvelle {
+
+namespace {
+constexpr UINT_PTR kRepeatTimer = 1;
+}
+
+// ---- TbsSkinNumEdit
+
+TbsSkinNumEdit::TbsSkinNumEdit(TComponent* owner, TbsSkinSpinEdit& spin) : TbsCustomEdit(owner), FSpin(spin) {
+    SetTabStop(true);
+}
+
+bool TbsSkinNumEdit::KeyDown(WORD& key, TShiftState shift) {
+    if (FSpin.OnEditKeyDown) FSpin.OnEditKeyDown(&FSpin, key, shift);
+    if (key == 0) return true;
+    if (key == VK_UP) {
+        FSpin.StepUp();
+        return true;
+    }
+    if (key == VK_DOWN) {
+        FSpin.StepDown();
+        return true;
+    }
+    return TbsCustomEdit::KeyDown(key, shift);
+}
+
+bool TbsSkinNumEdit::KeyUp(WORD& key, TShiftState shift) {
+    if (FSpin.OnEditKeyUp) FSpin.OnEditKeyUp(&FSpin, key, shift);
+    if (key == 0) return true;
+    return TbsCustomEdit::KeyUp(key, shift);
+}
+
+bool TbsSkinNumEdit::KeyPress(char& key) {
+    unsigned char k = static_cast<unsigned char>(key);
+    bool refused = !IsAllowedNumericKey(key, Text(), FSpin.ValueType(), bsDecimalSeparator()) ||
+                   (!FSpin.EditorEnabled() && (k == 8 || k >= 32));
+    if (refused) {
+        Beep();
+        key = 0;
+        return true;
+    }
+    if (FSpin.OnEditKeyPress) FSpin.OnEditKeyPress(&FSpin, key);
+    if (key == 0) return true;
+    return TbsCustomEdit::KeyPress(key);
+}
+
+TColor TbsSkinNumEdit::EditTextColor() { return FSpin.Enabled() ? FSpin.DefaultFont().Color() : clGrayText; }
+
+void TbsSkinNumEdit::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_MOUSEWHEEL: {
+        short delta = static_cast<short>(HIWORD(m.WParam));
+        if (delta <= 0) FSpin.StepUp();
+        else FSpin.StepDown();
+        m.Result = 0;
+        return;
+    }
+    case CM_MOUSEENTER:
+        TbsCustomEdit::WndProc(m);
+        FSpin.Perform(CM_MOUSEENTER);
+        return;
+    case CM_MOUSELEAVE:
+        TbsCustomEdit::WndProc(m);
+        FSpin.Perform(CM_MOUSELEAVE);
+        return;
+    case WM_SETFOCUS:
+        TbsCustomEdit::WndProc(m);
+        FSpin.Invalidate();
+        if (FSpin.OnEditEnter) FSpin.OnEditEnter(&FSpin);
+        return;
+    case WM_KILLFOCUS:
+        TbsCustomEdit::WndProc(m);
+        FSpin.Invalidate();
+        if (FSpin.OnEditExit) FSpin.OnEditExit(&FSpin);
+        return;
+    }
+    TbsCustomEdit::WndProc(m);
+}
+
+// ---- TbsSkinSpinEdit
+
+TbsSkinSpinEdit::TbsSkinSpinEdit(TComponent* owner) : TbsSkinCustomControl(owner) {
+    FSkinDataName = "spinedit";
+    FClickOnMouseUp = false;
+    FDefaultFont.SetColor(clWindowText);
+    FEdit = new TbsSkinNumEdit(this, *this);
+    FEdit->SetParent(this);
+    FEdit->Font().Assign(FDefaultFont);
+    FEdit->OnChange = [this](TObject*) { EditTextChanged(); };
+    SetBounds(0, 0, 120, 20);
+    FSettingEdit = true;
+    FEdit->SetText("0");
+    TWinControl::SetText("0");
+    FSettingEdit = false;
+    LayoutEdit();
+}
+
+TbsSkinSpinEdit::~TbsSkinSpinEdit() { StopTimer(); }
+
+int TbsSkinSpinEdit::MaxLength() const { return FEdit->MaxLength(); }
+void TbsSkinSpinEdit::SetMaxLength(int value) { FEdit->SetMaxLength(value); }
+
+void TbsSkinSpinEdit::SetMinValue(double value) {
+    FMinValue = value;
+    if (FValue < value) SetValue(value);
+}
+
+void TbsSkinSpinEdit::SetMaxValue(double value) {
+    FMaxValue = value;
+    if (FValue > value) SetValue(value);
+}
+
+void TbsSkinSpinEdit::SetValueType(TbsValueType value) {
+    FValueType = value;
+    if (value == TbsValueType::vtInteger) {
+        FIncrement = std::round(FIncrement);
+        if (FIncrement == 0) FIncrement = 1.0;
+    }
+}
+
+void TbsSkinSpinEdit::SetEditText(const std::string& text) {
+    FSettingEdit = true;
+    try {
+        FEdit->SetText(text);
+        TWinControl::SetText(text);
+    } catch (...) {
+        FSettingEdit = false;
+        throw;
+    }
+    FSettingEdit = false;
+}
+
+void TbsSkinSpinEdit::SetValue(double value) {
+    FValue = ClampValue(value);
+    std::string text = FormatNumericValue(FValue, FValueType, FDecimal, bsDecimalSeparator());
+    if (FChanging) {
+        SetEditText(text);
+        return;
+    }
+    FChanging = true;
+    try {
+        SetEditText(text);
+        if (OnChange) OnChange(this);
+    } catch (...) {
+        FChanging = false;
+        throw;
+    }
+    FChanging = false;
+}
+
+void TbsSkinSpinEdit::EditTextChanged() {
+    if (FSettingEdit) return;
+    std::string text = FEdit->Text();
+    FFromEdit = true;
+    TWinControl::SetText(text);
+    FFromEdit = false;
+    if (FChanging) return;
+    double v;
+    if (!ParseNumberText(text, FValueType, bsDecimalSeparator(), v)) return;
+    double c = ClampValue(v);
+    FChanging = true;
+    try {
+        if (c != v) SetEditText(FormatNumericValue(c, FValueType, FDecimal, bsDecimalSeparator()));
+        if (c != FValue) {
+            FValue = c;
+            if (OnChange) OnChange(this);
+        }
+    } catch (...) {
+        FChanging = false;
+        throw;
+    }
+    FChanging = false;
+}
+
+RECT TbsSkinSpinEdit::ButtonRect(int index) const {
+    int w = Width(), h = Height();
+    if (index == 0) return Rect(w - 17, 2, w - 2, h / 2);
+    return Rect(w - 17, h / 2, w - 2, h - 2);
+}
+
+void TbsSkinSpinEdit::LayoutEdit() {
+    if (!FEdit) return;
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, FEdit->Font().Handle());
+    TEXTMETRICA tm{};
+    ::GetTextMetricsA(dc, &tm);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    int eh = tm.tmHeight;
+    FEdit->SetBounds(2, Height() / 2 - eh / 2, std::max(0, Width() - 19), eh);
+}
+
+void TbsSkinSpinEdit::DefaultFontChanged() {
+    if (FEdit) FEdit->Font().Assign(FDefaultFont);
+    LayoutEdit();
+    Invalidate();
+}
+
+void TbsSkinSpinEdit::EnabledChanged() {
+    FEdit->SetEnabled(Enabled());
+    TbsSkinCustomControl::EnabledChanged();
+}
+
+int TbsSkinSpinEdit::ButtonAt(int x, int y) const {
+    for (int i = 0; i < 2; ++i)
+        if (PtInRectR(ButtonRect(i), x, y)) return i;
+    return -1;
+}
+
+void TbsSkinSpinEdit::StartTimer(UINT ms) {
+    ::SetTimer(Handle(), kRepeatTimer, ms, nullptr);
+    FTimerActive = true;
+}
+
+void TbsSkinSpinEdit::StopTimer() {
+    if (FTimerActive && HandleAllocated()) ::KillTimer(Handle(), kRepeatTimer);
+    FTimerActive = false;
+}
+
+void TbsSkinSpinEdit::StepInDirection(int direction) {
+    if (direction == 2) StepUp();
+    else if (direction == 1) StepDown();
+}
+
+void TbsSkinSpinEdit::MouseMove(TShiftState shift, int x, int y) {
+    int over = ButtonAt(x, y);
+    if (FPressedButton >= 0 && over != FPressedButton) over = -1;
+    if (over != FMouseButton) {
+        bool wasOnHeld = FPressedButton >= 0 && FMouseButton == FPressedButton;
+        for (int i = 0; i < 2; ++i) FButtons[i].Hot = i == over;
+        FMouseButton = over;
+        if (FPressedButton >= 0) {
+            if (wasOnHeld) StopTimer();
+            else if (over == FPressedButton) StartTimer(50);
+        }
+        Invalidate();
+    }
+    TbsSkinCustomControl::MouseMove(shift, x, y);
+}
+
+void TbsSkinSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && Enabled()) {
+        int b = ButtonAt(x, y);
+        if (b >= 0) {
+            FButtons[b].Hot = true;
+            FButtons[b].Pressed = true;
+            FMouseButton = b;
+            FPressedButton = b;
+            FRepeatDirection = b == 0 ? 2 : 1;
+            FFirstDelay = true;
+            StartTimer(500);
+            Invalidate();
+        } else if (FEdit->CanFocus()) {
+            FEdit->SetFocus();
+        }
+    }
+    TbsSkinCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TbsSkinSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && FPressedButton >= 0) {
+        int b = FPressedButton;
+        FButtons[b].Pressed = false;
+        FPressedButton = -1;
+        StopTimer();
+        int direction = FRepeatDirection;
+        FRepeatDirection = 0;
+        Invalidate();
+        if (ButtonAt(x, y) == b) StepInDirection(direction);
+    }
+    TbsSkinCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TbsSkinSpinEdit::MouseLeave() {
+    for (Button& b : FButtons) b.Hot = false;
+    FMouseButton = -1;
+    Invalidate();
+    TbsSkinCustomControl::MouseLeave();
+}
+
+void TbsSkinSpinEdit::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_TIMER:
+        if (m.WParam == kRepeatTimer) {
+            if (FFirstDelay) {
+                FFirstDelay = false;
+                StartTimer(100);
+            } else {
+                StepInDirection(FRepeatDirection);
+            }
+            return;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (FEdit->CanFocus()) FEdit->SetFocus();
+        return;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(m.LParam) != Handle() && FPressedButton >= 0) {
+            FButtons[FPressedButton].Pressed = false;
+            FPressedButton = -1;
+            FRepeatDirection = 0;
+            StopTimer();
+            Invalidate();
+        }
+        break;
+    case CM_TEXTCHANGED:
+        // Text assigned to the spin edit itself goes into the inner edit.
+        if (!FFromEdit && !FSettingEdit && FEdit) FEdit->SetText(TWinControl::Text());
+        return;
+    }
+    TbsSkinCustomControl::WndProc(m);
+}
+
+void TbsSkinSpinEdit::DrawDefault(TCanvas& c) {
+    RECT r = Rect(0, 0, Width(), Height());
+    c.Brush().SetColor(clWindow);
+    c.FillRect(r);
+    RECT f = r;
+    c.Brush().SetColor(clBtnShadow);
+    c.FrameRect(f);
+    InflateRect(&f, -1, -1);
+    c.Brush().SetColor(clBtnFace);
+    c.FrameRect(f);
+    for (int i = 0; i < 2; ++i) {
+        RECT b = ButtonRect(i);
+        const Button& s = FButtons[i];
+        if (s.Hot || s.Pressed) {
+            bsDraw::StateButton(c, b, s.Hot && !s.Pressed, s.Hot && s.Pressed);
+        } else {
+            c.Brush().SetColor(clBtnFace);
+            c.FillRect(b);
+        }
+        bsDraw::Arrow(c, b, i == 0 ? bsDraw::TArrow::Up : bsDraw::TArrow::Down, Enabled() ? clBlack : clBtnShadow);
+    }
+}
+
+}  // namespace corvelle
