@@ -1,0 +1,518 @@
+#include "FMain.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes.h"
+#include "Configuration.h"
+#include "ImportDialog.h"
+#include "KeywordDensity.h"
+#include "ProfileFile.h"
+#include "Segmenter.h"
+#include "SysUtils.h"
+#include "WordDocument.h"
+#if __has_include("bsSkinControls.h")
+#include "bsSkinControls.h"
+#else
+#include "SkinControlsAdapter.h"
+#endif
+
+namespace corvelle {
+
+bool Comparing = false;
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// Clears Comparing however the command ends.
+class TComparingScope {
+public:
+    TComparingScope() { Comparing = true; }
+    ~TComparingScope() { Comparing = false; }
+    TComparingScope(const TComparingScope&) = delete;
+    TComparingScope& operator=(const TComparingScope&) = delete;
+};
+
+// Marks a formatting-only change of a pane for as long as it lasts.
+class TFormattingScope {
+public:
+    explicit TFormattingScope(int& level) : FLevel(level) { ++FLevel; }
+    ~TFormattingScope() { --FLevel; }
+    TFormattingScope(const TFormattingScope&) = delete;
+    TFormattingScope& operator=(const TFormattingScope&) = delete;
+
+private:
+    int& FLevel;
+};
+
+std::string ExecutableDir() {
+    char path[MAX_PATH * 4] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, DWORD(sizeof(path)));
+    return ExtractFilePath(std::string(path, n));
+}
+
+template <typename T>
+T* Make(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+    T* c = new T(owner);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+TbsSkinPanel* MakePanel(TComponent* owner, TWinControl* parent, TAlign align, int size) {
+    auto* p = new TbsSkinPanel(owner);
+    p->SetParent(parent);
+    p->SetCaption("");
+    if (align == TAlign::alLeft || align == TAlign::alRight) p->SetWidth(size);
+    else p->SetHeight(size);
+    p->SetAlign(align);
+    return p;
+}
+
+TbsSkinStdLabel* MakeLabel(TComponent* owner, TWinControl* parent, int left, int top, const std::string& caption) {
+    auto* l = new TbsSkinStdLabel(owner);
+    l->SetParent(parent);
+    l->SetLeft(left);
+    l->SetTop(top);
+    l->SetCaption(caption);
+    return l;
+}
+
+TbsSkinButton* MakeButton(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
+                          const std::string& caption, TNotifyEvent onClick) {
+    auto* b = Make<TbsSkinButton>(owner, parent, left, top, width, height);
+    b->SetCaption(caption);
+    b->OnClick = std::move(onClick);
+    return b;
+}
+
+// A whole-number field showing "0"; read-only fields are also disabled.
+TbsSkinNumericEdit* MakeNumber(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
+                               bool readOnly) {
+    auto* e = Make<TbsSkinNumericEdit>(owner, parent, left, top, width, height);
+    e->SetValueType(vtInteger);
+    e->SetValue(0);
+    if (readOnly) {
+        e->SetReadOnly(true);
+        e->SetEnabled(false);
+    }
+    return e;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(owner) {
+    ProgramDir = programDir.empty() ? ExecutableDir() : programDir;
+    ChooseImportFile = [this](std::string& fileName) { return ExecuteImportDialog(Handle(), fileName); };
+    BrowserLauncher = SystemBrowserLauncher();
+    BuildControls();
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnResize = [this](TObject* s) { FormResize(s); };
+    frmMain = this;
+    // A failure while reading the side files is reported; the window still opens.
+    try {
+        FormCreate(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+TfrmMain::~TfrmMain() {
+    if (frmMain == this) frmMain = nullptr;
+    if (FIcon) DestroyIcon(FIcon);
+}
+
+void TfrmMain::BuildControls() {
+    SetName("frmMain");
+    SetCaption("Corvelle");
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+    SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    SetPosition(TPosition::poScreenCenter);
+    // The client size needs the real frame, so the window exists first.
+    HandleNeeded();
+    SetClientSize(753, 520);
+
+    panCommands = MakePanel(this, this, TAlign::alTop, 33);
+    btnCompareEx = MakeButton(this, panCommands, 7, 6, 98, 20, "Compare", [this](TObject* s) { btnCompareExClick(s); });
+    btnHelp = MakeButton(this, panCommands, 107, 6, 98, 20, "Help", [this](TObject* s) { btnHelpClick(s); });
+    btnMakeMoney = MakeButton(this, panCommands, 208, 6, 98, 20, "Make Money", [this](TObject* s) { btnMakeMoneyClick(s); });
+
+    panBanner = MakePanel(this, this, TAlign::alTop, 65);
+    imgBanner = Make<TGraphicControl>(this, panBanner, 144, -8, 105, 105);
+    imgBanner->OnClick = [this](TObject* s) { imgBannerClick(s); };
+    gifBanner = Make<TGraphicControl>(this, panBanner, 280, 0, 98, 140);
+    gifBanner->OnClick = [this](TObject* s) { gifBannerClick(s); };
+
+    panBottom = MakePanel(this, this, TAlign::alBottom, 62);
+    MakeLabel(this, panBottom, 13, 13, "Duplicate Content");
+    edtDuplicate = MakeNumber(this, panBottom, 104, 10, 49, 18, true);
+    MakeLabel(this, panBottom, 157, 13, "%");
+    lblMinLength = MakeLabel(this, panBottom, 340, 13, "Minimun Length Of the Matching Parts = ");
+    lblMinLength->SetAnchors(akTop | akRight);
+    minNumWords = Make<TbsSkinSpinEdit>(this, panBottom, 537, 9, 49, 20);
+    minNumWords->SetValueType(vtInteger);
+    minNumWords->SetIncrement(1);
+    minNumWords->SetValue(1);
+    minNumWords->SetAnchors(akTop | akRight);
+    minNumWords->OnChange = [this](TObject* s) { minNumWordsChange(s); };
+    cbxType = Make<TbsSkinComboBox>(this, panBottom, 596, 9, 145, 20);
+    cbxType->Items().Add("Word(s)");
+    cbxType->Items().Add("Sentence(s)");
+    cbxType->Items().Add("Paragraph(s)");
+    cbxType->SetItemIndex(0);
+    cbxType->SetAnchors(akTop | akRight);
+    lblLink1URL = new TbsSkinLinkLabel(this);
+    lblLink1URL->SetParent(panBottom);
+    lblLink1URL->SetLeft(13);
+    lblLink1URL->SetTop(36);
+    lblLink1URL->SetCaption("Google");
+    lblLink1URL->URL = "http://www.google.com/";
+    lblLink2URL = new TbsSkinLinkLabel(this);
+    lblLink2URL->SetParent(panBottom);
+    lblLink2URL->SetLeft(701);
+    lblLink2URL->SetTop(36);
+    lblLink2URL->SetAlignment(TAlignment::taRightJustify);
+    lblLink2URL->SetCaption("Google");
+    lblLink2URL->URL = "http://www.google.com/";
+    lblLink2URL->SetAnchors(akTop | akRight);
+
+    panLeft = new TbsSkinGroupBox(this);
+    panLeft->SetParent(this);
+    panLeft->SetCaption("Article 1");
+    panLeft->SetWidth(364);
+    panLeft->SetAlign(TAlign::alLeft);
+    panSpacer = MakePanel(this, this, TAlign::alLeft, 5);
+    panRight = new TbsSkinGroupBox(this);
+    panRight->SetParent(this);
+    panRight->SetCaption("Article 2");
+    panRight->SetAlign(TAlign::alClient);
+
+    BuildArticleGroup(panLeft, Article1, 1);
+    BuildArticleGroup(panRight, Article2, 2);
+}
+
+void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, int pane) {
+    const std::string n = IntToStr(pane);
+    a.panButtons = MakePanel(this, group, TAlign::alTop, 37);
+    a.btnImport = MakeButton(this, a.panButtons, 8, 8, 103, 20, "Import", [this, pane](TObject*) { ImportArticle(pane); });
+    a.btnClearH = MakeButton(this, a.panButtons, 115, 8, 143, 20, "Clear Highlighting",
+                             [this, pane](TObject*) { ClearHighlighting(pane); });
+    a.btnClear = MakeButton(this, a.panButtons, 262, 8, 102, 20, "Delete All", [this, pane](TObject*) { ClearArticle(pane); });
+    a.btnImport->SetName("btnImport" + n);
+    a.btnClearH->SetName("btnClearH" + n);
+    a.btnClear->SetName("btnClear" + n);
+
+    a.panCounts = MakePanel(this, group, TAlign::alBottom, 113);
+    MakeLabel(this, a.panCounts, 8, 6, "Contains");
+    auto* rule = Make<TbsSkinBevel>(this, a.panCounts, 60, 12, 280, 2);
+    rule->SetShape(TBevelShape::bsTopLine);
+    a.edtWords = MakeNumber(this, a.panCounts, 8, 26, 49, 18, false);
+    MakeLabel(this, a.panCounts, 60, 29, " Words,");
+    a.edtSenten = MakeNumber(this, a.panCounts, 110, 26, 49, 18, false);
+    MakeLabel(this, a.panCounts, 163, 29, "Sentences,");
+    a.edtParag = MakeNumber(this, a.panCounts, 225, 26, 49, 18, false);
+    MakeLabel(this, a.panCounts, 278, 29, "Paragraphs");
+    MakeLabel(this, a.panCounts, 8, 58, "Keyword phrase:");
+    a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 95, 55, 242, 18);
+    a.btnCalculateKwDensity = MakeButton(this, a.panCounts, 8, 83, 174, 20, "Calculate Keyword Density",
+                                         [this, pane](TObject*) { RunKeywordDensity(pane); });
+    a.edtDensPerc = MakeNumber(this, a.panCounts, 188, 84, 49, 18, true);
+    MakeLabel(this, a.panCounts, 240, 87, "%");
+    MakeLabel(this, a.panCounts, 262, 87, "No:");
+    a.edtDensTotal = MakeNumber(this, a.panCounts, 285, 84, 49, 18, true);
+
+    a.scrArticle = new TbsSkinScrollBar(this);
+    a.scrArticle->SetParent(group);
+    a.scrArticle->SetKind(sbVertical);
+    a.scrArticle->SetWidth(19);
+    a.scrArticle->SetAlign(TAlign::alRight);
+    a.rchArticle = new TbsSkinRichEdit(this);
+    a.rchArticle->SetParent(group);
+    a.rchArticle->SetName("rchArticle" + n);
+    a.rchArticle->SetAlign(TAlign::alClient);
+    a.rchArticle->SetVScrollBar(a.scrArticle);
+    a.rchArticle->OnChange = [this, pane](TObject*) { ArticleChange(pane); };
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------
+
+void TfrmMain::FormCreate(TObject* Sender) {
+    // The lists live in the engine for the window's whole life; nothing else to create.
+    imgBanner->SetBounds(imgBanner->Left(), imgBanner->Top(), imgBanner->Width(), imgBanner->Height());
+    gifBanner->SetBounds(imgBanner->Left(), imgBanner->Top(), imgBanner->Width(), imgBanner->Height());
+    LoadConfiguration();
+}
+
+void TfrmMain::FormShow(TObject* Sender) {
+    CenterBanner();
+}
+
+void TfrmMain::FormResize(TObject* Sender) {
+    CenterBanner();
+}
+
+void TfrmMain::CenterBanner() {
+    for (TControl* view : {imgBanner, gifBanner}) {
+        view->SetBounds(panBanner->Width() / 2 - view->Width() / 2, panBanner->Height() / 2 - view->Height() / 2,
+                        view->Width(), view->Height());
+    }
+    panLeft->SetWidth(Width() / 2 - 10);
+}
+
+// ---- configuration -------------------------------------------------------------------------
+
+void TfrmMain::LoadConfiguration() {
+    const std::string configFile = ProgramDir + ConfigFileName;
+    if (!FileExists(configFile)) {
+        return;
+    }
+    TProfileFile ini(configFile);
+    const std::string appName = ini.ReadString(ConfigSection, "AppName");
+    if (!appName.empty()) {
+        SetCaption(appName);
+    }
+    const std::string afiliateId = ini.ReadString(ConfigSection, "AfiliateID");
+    if (!afiliateId.empty()) {
+        FAfiliateID = afiliateId;
+    }
+    LoadBanner(ini);
+    ChooseLinks(ini);
+    if (FileExists(ProgramDir + SkinFileName)) {
+        LoadSkinFile(ProgramDir + SkinFileName);
+    }
+    const std::string iconPath = ini.ReadString(ConfigSection, "IconPath");
+    if (!iconPath.empty()) {
+        FIconPath = iconPath;
+        const std::string icon = IconFileInProgramDir(ProgramDir, FIconPath);
+        if (!icon.empty() && FileExists(icon)) {
+            LoadIcon(icon);
+        }
+    }
+}
+
+void TfrmMain::LoadBanner(TProfileFile& ini) {
+    // Banner choice and loading arrive with the banner images; until then the strip stays as
+    // built (empty views).
+}
+
+void TfrmMain::ChooseLinks(TProfileFile& ini) {
+    // Link choice arrives with the banner rotation; until then the labels keep their links.
+}
+
+void TfrmMain::LoadSkinFile(const std::string& fileName) {
+    // The skin package is applied by the skin engine; until it exists the default look stays.
+}
+
+void TfrmMain::LoadIcon(const std::string& fileName) {
+    HICON big = static_cast<HICON>(LoadImageA(nullptr, fileName.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    if (!big) {
+        throw EInvalidGraphic(Format("Cannot load the icon %s", fileName.c_str()));
+    }
+    if (FIcon) DestroyIcon(FIcon);
+    FIcon = big;
+    SetIcon(FIcon);
+}
+
+// ---- article panes -------------------------------------------------------------------------
+
+void TfrmMain::ArticleChange(int pane) {
+    if (Comparing || FFormatting > 0) {
+        return;
+    }
+    TbsSkinRichEdit& edit = *Article(pane).rchArticle;
+    const std::string t = NormalizeArticleText(edit.Text());
+    std::string& stored = pane == 1 ? FEngine.FText1 : FEngine.FText2;
+    stored = t;
+    edit.SetText(t);  // nothing happens unless a character was substituted
+    if (pane == 1) ParseArticle(FEngine.FText1, FEngine.FWords1, FEngine.FSentences1, FEngine.FParagraphs1);
+    else ParseArticle(FEngine.FText2, FEngine.FWords2, FEngine.FSentences2, FEngine.FParagraphs2);
+    ShowCounts(pane);
+}
+
+void TfrmMain::ShowCounts(int pane) {
+    TArticleControls& a = Article(pane);
+    a.edtWords->SetValue(pane == 1 ? FEngine.FWords1.Count() : FEngine.FWords2.Count());
+    a.edtSenten->SetValue(pane == 1 ? FEngine.FSentences1.Count() : FEngine.FSentences2.Count());
+    a.edtParag->SetValue(pane == 1 ? FEngine.FParagraphs1.Count() : FEngine.FParagraphs2.Count());
+}
+
+void TfrmMain::ClearArticle(int pane) {
+    Article(pane).rchArticle->Clear();
+}
+
+void TfrmMain::ClearHighlighting(int pane) {
+    TbsSkinRichEdit& edit = *Article(pane).rchArticle;
+    const std::string text = edit.Text();
+    if (pane == 1) ParseArticle(text, FEngine.FWords1, FEngine.FSentences1, FEngine.FParagraphs1);
+    else ParseArticle(text, FEngine.FWords2, FEngine.FSentences2, FEngine.FParagraphs2);
+    ResetHighlighting(edit);
+}
+
+void TfrmMain::minNumWordsChange(TObject* Sender) {
+    if (minNumWords->Value() == 0) {
+        minNumWords->SetValue(1);
+    }
+}
+
+// ---- formatting ----------------------------------------------------------------------------
+
+void TfrmMain::SetSelBackColor(TbsSkinRichEdit& pane, TColor color) {
+    pane.SelAttributes().SetBackColor(color);
+}
+
+void TfrmMain::ResetHighlighting(TbsSkinRichEdit& pane) {
+    // Formatting only: the text, and so the stored text and lists, stay as they are.
+    TFormattingScope formatting(FFormatting);
+    pane.WithoutNotify([&] {
+        pane.SetSelStart(0);
+        pane.SetSelLength(pane.TextLength());
+        pane.SelAttributes().SetColor(0);
+        pane.SelAttributes().SetStyle(0);
+        SetSelBackColor(pane, NoHighlight);
+        pane.SetSelStart(0);
+        pane.SetSelLength(0);
+    });
+}
+
+void TfrmMain::AppendRun(const std::string& text, TColor color, TbsSkinRichEdit& pane) {
+    pane.SelAttributes().SetStyle(color != NoHighlight ? fsBold : 0);
+    SetSelBackColor(pane, color);
+    pane.SelAttributes().SetColor(0);
+    pane.SetSelText(text);
+}
+
+void TfrmMain::FillPane(TbsSkinRichEdit& pane, const std::vector<THighlightRun>& runs) {
+    TRtfDocumentFormat format;
+    format.FontName = pane.Font().Name();
+    // Points from the font's pixel height at the screen's resolution, in half points.
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    format.FontHalfPoints = std::max(2, int(std::lround(std::abs(pane.Font().Height()) * 144.0 / dpi)));
+    format.CodePage = int(GetACP());
+    format.CharSet = pane.Font().Charset();
+    format.ExtraFinalParagraph = true;
+    // The text is the pane's own, so the change handling has nothing to do.
+    TFormattingScope formatting(FFormatting);
+    const bool accepted = pane.SetRtf(BuildHighlightRtf(runs, format));
+    if (!accepted) {
+        throw EOutOfResources("The article pane refused its formatted content");
+    }
+}
+
+void TfrmMain::RenderHighlights(int pane, const TListWords& words) {
+    TbsSkinRichEdit& edit = *Article(pane).rchArticle;
+    ResetHighlighting(edit);
+    FillPane(edit, BuildHighlightRuns(pane == 1 ? FEngine.FText1 : FEngine.FText2, words));
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+void TfrmMain::btnCompareExClick(TObject* Sender) {
+    if (Trim(FEngine.FText1).empty() || Trim(FEngine.FText2).empty()) {
+        return;
+    }
+    TComparingScope comparing;
+    // Truncated toward zero; the engine compares anything below 1 as 1.
+    FEngine.FMinLength = int32_t(std::trunc(std::clamp(minNumWords->Value(), -2147483648.0, 2147483647.0)));
+    FEngine.FUnitKind = cbxType->ItemIndex();
+    // The stored texts are the panes' texts (every change stores them), and the word
+    // positions must point into exactly the text that is rendered back.
+    ParseArticle(FEngine.FText1, FEngine.FWords1, FEngine.FSentences1, FEngine.FParagraphs1);
+    ParseArticle(FEngine.FText2, FEngine.FWords2, FEngine.FSentences2, FEngine.FParagraphs2);
+    ResetHighlighting(*Article1.rchArticle);
+    ResetHighlighting(*Article2.rchArticle);
+    const int count = FEngine.RunComparison();
+    RenderHighlights(1, FEngine.FWords1);
+    RenderHighlights(2, FEngine.FWords2);
+    const double words2 = Article2.edtWords->Value();
+    edtDuplicate->SetValue(words2 > 0 ? count / words2 * 100 : 0);
+}
+
+void TfrmMain::RunKeywordDensity(int pane) {
+    TArticleControls& a = Article(pane);
+    TbsSkinRichEdit& edit = *a.rchArticle;
+    ResetHighlighting(edit);
+    const std::string text = edit.Text();
+    const TKeywordDensity density =
+        corvelle::CalculateKeywordDensity(text, a.edtKw->Text(), int(std::lround(a.edtWords->Value())));
+    if (!density.Positions.empty()) {
+        // Marks: black on yellow, not bold; overlapping hits join. One stream-in paints them all,
+        // so a long pane with many hits stays responsive.
+        std::vector<THighlightRun> runs;
+        const size_t length = density.Phrase.size();
+        size_t done = 0;
+        auto add = [&](size_t from, size_t to, int32_t color) {
+            if (to > from) runs.push_back({text.substr(from, to - from), color, false});
+        };
+        size_t markStart = 0, markEnd = 0;
+        bool open = false;
+        for (int p : density.Positions) {
+            const size_t from = std::min<size_t>(size_t(p), text.size());
+            const size_t to = std::min(from + length, text.size());
+            if (open && from <= markEnd) {
+                markEnd = std::max(markEnd, to);
+                continue;
+            }
+            if (open) {
+                add(markStart, markEnd, KeywordHighlight);
+                done = markEnd;
+            }
+            add(done, from, NoHighlight);
+            markStart = from;
+            markEnd = to;
+            open = true;
+        }
+        if (open) {
+            add(markStart, markEnd, KeywordHighlight);
+            done = markEnd;
+        }
+        add(done, text.size(), NoHighlight);
+        FillPane(edit, runs);
+    }
+    a.edtDensTotal->SetValue(density.Occurrences);
+    a.edtDensPerc->SetValueType(vtFloat);
+    a.edtDensPerc->SetDecimal(2);
+    a.edtDensPerc->SetValue(density.Percent);
+}
+
+void TfrmMain::ImportArticle(int pane) {
+    std::string fileName;
+    if (!ChooseImportFile(fileName)) {
+        return;
+    }
+    TbsSkinRichEdit& edit = *Article(pane).rchArticle;
+    edit.Lines().Clear();
+    // The platform's error for a file that cannot be opened, before either reader runs.
+    { TFileStream check(fileName, fmOpenRead); }
+    // Word-processor documents go through the word processor (or the native reader); an
+    // OpenDocument text is one too, whatever its name says.
+    const std::string lower = LowerCase(fileName);
+    if (lower.find(".doc") != std::string::npos || ExtractFileExt(lower) == ".odt") {
+        const std::string text = ReadWordDocument(fileName);
+        edit.Lines().SetText(text);
+        Application->ProcessMessages();
+    } else {
+        edit.Lines().LoadFromFile(fileName);
+    }
+}
+
+void TfrmMain::btnHelpClick(TObject* Sender) {
+    OpenInBrowser(HelpPageAddress, BrowserLauncher);
+}
+
+void TfrmMain::btnMakeMoneyClick(TObject* Sender) {
+    OpenInBrowser(AffiliatePageFor(FAfiliateID), BrowserLauncher);
+}
+
+void TfrmMain::imgBannerClick(TObject* Sender) {
+    if (!FBannerURL.empty()) OpenInBrowser(FBannerURL, BrowserLauncher);
+}
+
+void TfrmMain::gifBannerClick(TObject* Sender) {
+    if (!FBannerURL.empty()) OpenInBrowser(FBannerURL, BrowserLauncher);
+}
+
+}  // namespace corvelle

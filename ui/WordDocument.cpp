@@ -1,0 +1,215 @@
+#include "WordDocument.h"
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <vector>
+
+#include "Classes.h"
+#include "DocumentText.h"
+#include "SysUtils.h"
+
+namespace corvelle {
+
+namespace {
+
+// COM for the current thread, undone only when this guard started it.
+class TComInitializer {
+public:
+    TComInitializer() : FResult(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~TComInitializer() {
+        if (SUCCEEDED(FResult)) CoUninitialize();
+    }
+    TComInitializer(const TComInitializer&) = delete;
+    TComInitializer& operator=(const TComInitializer&) = delete;
+
+private:
+    HRESULT FResult;
+};
+
+// An owned VARIANT.
+class TVariant {
+public:
+    TVariant() { VariantInit(&FValue); }
+    ~TVariant() { VariantClear(&FValue); }
+    TVariant(const TVariant&) = delete;
+    TVariant& operator=(const TVariant&) = delete;
+    VARIANT* operator&() { return &FValue; }
+    VARIANT& Get() { return FValue; }
+
+private:
+    VARIANT FValue;
+};
+
+// An owned IDispatch reference with late-bound calls; failures raise EOleError.
+class TDispatch {
+public:
+    TDispatch() = default;
+    explicit TDispatch(IDispatch* d) : FDispatch(d) {}
+    ~TDispatch() {
+        if (FDispatch) FDispatch->Release();
+    }
+    TDispatch(TDispatch&& o) noexcept : FDispatch(o.FDispatch) { o.FDispatch = nullptr; }
+    TDispatch(const TDispatch&) = delete;
+    TDispatch& operator=(const TDispatch&) = delete;
+    IDispatch* Get() const { return FDispatch; }
+
+    // Calls member `name` with the arguments in their natural order.
+    void Invoke(const wchar_t* name, WORD kind, std::vector<VARIANT> args, VARIANT* result) const {
+        DISPID id = 0;
+        LPOLESTR n = const_cast<LPOLESTR>(name);
+        HRESULT hr = FDispatch->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id);
+        if (FAILED(hr)) Fail(name, hr, nullptr);
+        std::vector<VARIANT> reversed(args.rbegin(), args.rend());  // IDispatch takes them last first
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS params{reversed.data(), nullptr, UINT(reversed.size()), 0};
+        if (kind == DISPATCH_PROPERTYPUT) {
+            params.rgdispidNamedArgs = &named;
+            params.cNamedArgs = 1;
+        }
+        EXCEPINFO info{};
+        hr = FDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result, &info, nullptr);
+        if (FAILED(hr)) Fail(name, hr, &info);
+    }
+    TDispatch Object(const wchar_t* name, std::vector<VARIANT> args = {}) const {
+        TVariant r;
+        Invoke(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(args), &r);
+        if (r.Get().vt != VT_DISPATCH || !r.Get().pdispVal) Fail(name, E_NOINTERFACE, nullptr);
+        IDispatch* d = r.Get().pdispVal;
+        d->AddRef();
+        return TDispatch(d);
+    }
+
+    [[noreturn]] static void Fail(const wchar_t* name, HRESULT hr, EXCEPINFO* info) {
+        std::string message;
+        if (info && info->bstrDescription) {
+            message = Narrow(info->bstrDescription, SysStringLen(info->bstrDescription));
+        }
+        if (info) {
+            SysFreeString(info->bstrSource);
+            SysFreeString(info->bstrDescription);
+            SysFreeString(info->bstrHelpFile);
+        }
+        if (message.empty()) {
+            message = Format("Automation call %s failed (error %08lX)", Narrow(name, int(wcslen(name))).c_str(),
+                             static_cast<unsigned long>(hr));
+        }
+        throw EOleError(message);
+    }
+
+    static std::string Narrow(const wchar_t* text, int length) {
+        if (length <= 0) return {};
+        const int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+        std::string out(size_t(n), '\0');
+        WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), n, nullptr, nullptr);
+        return out;
+    }
+
+private:
+    IDispatch* FDispatch = nullptr;
+};
+
+VARIANT VString(BSTR s) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = s;
+    return v;
+}
+VARIANT VBool(bool b) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BOOL;
+    v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+VARIANT VInt(int i) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = i;
+    return v;
+}
+
+// An owned BSTR.
+class TBStr {
+public:
+    explicit TBStr(const std::string& ansi) {
+        const int n = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), int(ansi.size()), nullptr, 0);
+        FValue = SysAllocStringLen(nullptr, UINT(n));
+        MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), int(ansi.size()), FValue, n);
+    }
+    ~TBStr() { SysFreeString(FValue); }
+    TBStr(const TBStr&) = delete;
+    TBStr& operator=(const TBStr&) = delete;
+    BSTR Get() const { return FValue; }
+
+private:
+    BSTR FValue = nullptr;
+};
+
+std::string Utf8ToAnsi(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring w(size_t(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), wide);
+    return TDispatch::Narrow(w.data(), wide);
+}
+
+}  // namespace
+
+bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
+    TComInitializer com;
+    CLSID clsid;
+    if (FAILED(CLSIDFromProgID(L"Word.Application", &clsid))) {
+        return false;
+    }
+    IDispatch* raw = nullptr;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                reinterpret_cast<void**>(&raw))) ||
+        !raw) {
+        return false;
+    }
+    const TDispatch word(raw);
+    {
+        const TDispatch documents = word.Object(L"Documents");
+        const TBStr name(fileName);
+        TVariant opened;
+        documents.Invoke(L"Open", DISPATCH_METHOD, {VString(name.Get())}, &opened);
+        word.Invoke(L"Visible", DISPATCH_PROPERTYPUT, {VBool(false)}, nullptr);
+        const TDispatch first = documents.Object(L"Item", {VInt(1)});
+        const TDispatch range = first.Object(L"Range");
+        TVariant value;
+        range.Invoke(L"Text", DISPATCH_PROPERTYGET, {}, &value);
+        if (FAILED(VariantChangeType(&value.Get(), &value.Get(), 0, VT_BSTR))) {
+            TDispatch::Fail(L"Text", E_FAIL, nullptr);
+        }
+        text = TDispatch::Narrow(value.Get().bstrVal, int(SysStringLen(value.Get().bstrVal)));
+    }
+    word.Invoke(L"Quit", DISPATCH_METHOD, {VBool(false)}, nullptr);
+    return true;
+}
+
+std::string ReadDocumentNatively(const std::string& fileName) {
+    TMemoryStream file;
+    file.LoadFromFile(fileName);
+    const std::string bytes(reinterpret_cast<const char*>(file.Memory()), size_t(file.Size()));
+    return Utf8ToAnsi(ReadDocumentText(bytes));
+}
+
+std::string ReadWordDocument(const std::string& fileName) {
+    std::string text;
+    if (ReadThroughWordProcessor(fileName, text)) {
+        return text;
+    }
+    try {
+        return ReadDocumentNatively(fileName);
+    } catch (const EDocumentError& e) {
+        const bool notArchive = e.Message() == "the file is not a zip archive";
+        throw EDocumentError(Format("Cannot read document %s: no word processor is installed%s", fileName.c_str(),
+                                    notArchive ? " (without one only .docx and .odt documents can be read)"
+                                               : (" and the document cannot be read: " + e.Message()).c_str()));
+    }
+}
+
+}  // namespace corvelle

@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <memory>
+
+#include "ComparisonEngine.h"
+#include "Configuration.h"
+#include "FMain.h"
+#include "Segmenter.h"
+#include "WindowTestSupport.h"
+#include "ZipFixture.h"
+#if __has_include("bsSkinControls.h")
+#include "bsSkinControls.h"
+#else
+#include "SkinControlsAdapter.h"
+#endif
+
+using namespace corvelle;
+using namespace corvelle::testing;
+
+namespace {
+
+constexpr uint32_t Aqua = 0xFFFF00;
+constexpr uint32_t Yellow = 0x00FFFF;
+constexpr uint32_t White = 0xFFFFFF;
+
+std::string NewTempDir() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    static int counter = 0;
+    const std::string dir = Format("%scorvelle-ui-%lu-%d\\", base, GetCurrentProcessId(), ++counter);
+    CreateDirectoryA(dir.c_str(), nullptr);
+    return dir;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 16 x 16 32-bit icon file.
+std::string IconFileBytes() {
+    std::string s;
+    auto u16 = [&](int v) { s += char(v & 0xFF); s += char((v >> 8) & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)); u16(int(v >> 16)); };
+    const uint32_t imageSize = 40 + 16 * 16 * 4 + 16 * 4;
+    u16(0); u16(1); u16(1);
+    s += char(16); s += char(16); s += char(0); s += char(0);
+    u16(1); u16(32); u32(imageSize); u32(22);
+    u32(40); u32(16); u32(32); u16(1); u16(32); u32(0); u32(16 * 16 * 4); u32(0); u32(0); u32(0); u32(0);
+    for (int i = 0; i < 16 * 16; ++i) u32(0xFF3366CC);
+    for (int i = 0; i < 16; ++i) u32(0);
+    return s;
+}
+
+// The form under test with the platform steps replaced: no dialog, no browser.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = NewTempDir();
+        Application->OnException = [this](TObject*, Exception& e) { Errors.push_back(e.ClassName() + std::string(": ") + e.Message()); };
+    }
+    void TearDown() override {
+        delete Form;
+        Application->OnException = nullptr;
+        Comparing = false;
+    }
+    TfrmMain& Open() {
+        Form = new TfrmMain(Application, Dir);
+        Form->ChooseImportFile = [this](std::string& name) {
+            if (NextFile.empty()) return false;
+            name = NextFile;
+            return true;
+        };
+        Form->BrowserLauncher = {[] { return std::string("\"C:\\browser.exe\" \"%1\""); },
+                                 [this](const std::string& file, const std::string& params) { Opened.push_back(file + " " + params); }};
+        Form->Show();
+        PumpMessages();
+        return *Form;
+    }
+    TbsSkinRichEdit& Pane(int n) { return *Form->Article(n).rchArticle; }
+    // Puts a whole text into a pane as a paste would (one change).
+    void SetPane(int n, const std::string& text) {
+        Pane(n).SetText(text);
+        PumpMessages();
+    }
+    std::string Shown(TbsSkinNumericEdit* e) { return e->Text(); }
+    std::vector<std::string> Counts(int n) {
+        auto& a = Form->Article(n);
+        return {Shown(a.edtWords), Shown(a.edtSenten), Shown(a.edtParag)};
+    }
+
+    std::string Dir;
+    TfrmMain* Form = nullptr;
+    std::string NextFile;
+    std::vector<std::string> Opened;
+    std::vector<std::string> Errors;
+};
+
+using Strings = std::vector<std::string>;
+
+// What the pane looks like when rebuilt run by run through the selection, the way the window
+// was first specified (gaps inside a run keep its colour), but with the whole tail written.
+std::vector<TCharFormat> RunByRunReference(TfrmMain& form, int pane, const std::string& text, const TListWords& words) {
+    TbsSkinRichEdit& edit = *form.Article(pane).rchArticle;
+    Comparing = true;
+    form.ResetHighlighting(edit);
+    edit.Clear();
+    int prevEnd = 1;
+    int32_t prevColor = NoHighlight;
+    for (int i = 0; i < words.Count(); ++i) {
+        const TWord& w = *words.Items(i);
+        const std::string gap = text.substr(size_t(prevEnd - 1), size_t(w.StartPos - prevEnd));
+        if (!gap.empty()) form.AppendRun(gap, w.Color == prevColor ? w.Color : NoHighlight, edit);
+        form.AppendRun(text.substr(size_t(w.StartPos - 1), size_t(w.EndPos - w.StartPos)), w.Color, edit);
+        prevEnd = w.EndPos;
+        prevColor = w.Color;
+    }
+    if (size_t(prevEnd - 1) < text.size()) form.AppendRun(text.substr(size_t(prevEnd - 1)), prevColor, edit);
+    Comparing = false;
+    return CharFormats(edit);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, TypingPastingAndDeleteKeepStoredTextAndCounts) {
+    TfrmMain& f = Open();
+    EXPECT_EQ(Counts(1), (Strings{"0", "0", "0"}));
+    TypeText(Pane(1), "a b");
+    EXPECT_EQ(Counts(1), (Strings{"2", "1", "1"}));
+    EXPECT_EQ(f.FEngine.FText1, "a b");
+    TypeText(Pane(1), "\r\nc. d");
+    EXPECT_EQ(Pane(1).Text(), "a b\r\nc. d");
+    EXPECT_EQ(f.FEngine.FText1, "a b\r\nc. d");
+    EXPECT_EQ(Counts(1), (Strings{"4", "3", "2"}));
+
+    // No-break space, right quote and en dash arrive as their plain forms.
+    PasteText(Pane(2), "x\xA0y It\x92s \x96 z");
+    EXPECT_EQ(Pane(2).Text(), "x y It's - z");
+    EXPECT_EQ(f.FEngine.FText2, "x y It's - z");
+    EXPECT_EQ(Counts(2), (Strings{"5", "1", "1"}));
+
+    ClickControl(*f.Article2.btnClear);
+    EXPECT_EQ(Pane(2).Text(), "");
+    EXPECT_EQ(f.FEngine.FText2, "");
+    EXPECT_EQ(Counts(2), (Strings{"0", "0", "0"}));
+    EXPECT_EQ(Counts(1), (Strings{"4", "3", "2"}));
+    EXPECT_EQ(Pane(1).Text(), "a b\r\nc. d");
+}
+
+TEST_F(MainWindowTest, MinimumLengthZeroTurnsIntoOne) {
+    TfrmMain& f = Open();
+    f.minNumWords->SetValue(0);
+    EXPECT_EQ(f.minNumWords->Value(), 1);
+    f.minNumWords->SetValue(3);
+    EXPECT_EQ(f.minNumWords->Value(), 3);
+}
+
+TEST_F(MainWindowTest, CompareShowsThePercentageAndPaintsExactlyTheStoredTexts) {
+    struct Case {
+        const char* name;
+        std::string text1, text2;
+        double minLength;
+        int unit;
+        const char* shown;  // the duplicate field; nullptr: what the engine computes for these texts
+    } cases[] = {
+        {"identical", "a b c d", "a b c d", 2, 0, "100"},
+        {"two of three, 66.67 shows 67", "a b c", "a b z", 2, 0, "67"},
+        {"nothing in common", "x y", "a b c d", 1, 0, "0"},
+        {"line breaks at the end are kept", "Hello world.\r\nSecond line here\r\n", "He said Hello world. Second line here\r\n\r\n", 2, 0,
+         nullptr},
+        {"final full stop is kept", "One two.", "one two.", 1, 0, "100"},
+        {"sentences: the second window searches on from the first match", "A b. C d.\r\n", "C d. A b!", 1, 1, "50"},
+        {"paragraphs", "p q\r\nr s", "r s\r\nt u\r\n", 1, 2, nullptr},
+        {"minimum below one compares as one", "c a b", "a b c", -4, 0, nullptr},
+        {"accented letters and tabs", "caf\xE9\tcr\xE8me, br\xFBl\xE9e", "CAF\xE9\tcr\xE8me br\xFBl\xE9e!", 1, 0, "100"},
+    };
+    for (const Case& c : cases) {
+        TfrmMain& f = Open();
+        SetPane(1, c.text1);
+        SetPane(2, c.text2);
+        f.minNumWords->SetValue(c.minLength);
+        f.cbxType->SetItemIndex(c.unit);
+        ClickControl(*f.btnCompareEx);
+        EXPECT_TRUE(Errors.empty()) << c.name << ": " << (Errors.empty() ? "" : Errors[0]);
+        EXPECT_FALSE(Comparing) << c.name;
+        std::string expected = c.shown ? c.shown : "";
+        if (!c.shown) {
+            TComparisonEngine engine;
+            engine.SetText1(c.text1);
+            engine.SetText2(c.text2);
+            engine.FMinLength = std::max(1, int(c.minLength));
+            engine.FUnitKind = c.unit;
+            expected = IntToStr(TComparisonEngine::ShownPercent(engine.RunComparison(), engine.FWords2.Count()));
+        }
+        EXPECT_EQ(Shown(f.edtDuplicate), expected) << c.name;
+        // Formatting only: both panes hold their texts byte for byte.
+        EXPECT_EQ(Pane(1).Text(), c.text1) << c.name;
+        EXPECT_EQ(Pane(2).Text(), c.text2) << c.name;
+        EXPECT_EQ(f.FEngine.FText1, c.text1) << c.name;
+
+        // The same colours and bold runs as inserting run by run.
+        for (int pane : {1, 2}) {
+            const std::vector<TCharFormat> streamed = CharFormats(Pane(pane));
+            const TListWords& words = pane == 1 ? f.FEngine.FWords1 : f.FEngine.FWords2;
+            const std::string text = pane == 1 ? c.text1 : c.text2;
+            const std::vector<TCharFormat> reference = RunByRunReference(f, pane, text, words);
+            EXPECT_EQ(streamed, reference) << c.name << " pane " << pane;
+        }
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, CompareMarksWordsBoldOnTheirColourAndClearHighlightingUndoesIt) {
+    TfrmMain& f = Open();
+    SetPane(1, "a b c");
+    SetPane(2, "x a b");
+    f.minNumWords->SetValue(2);
+    ClickControl(*f.btnCompareEx);
+    const auto formats = CharFormats(Pane(2));
+    ASSERT_EQ(formats.size(), 5u);
+    const TCharFormat expected[] = {
+        {'x', false, 0, White}, {' ', false, 0, White}, {'a', true, 0, Aqua}, {' ', true, 0, Aqua}, {'b', true, 0, Aqua},
+    };
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(formats[i], expected[i]) << i;
+    EXPECT_EQ(Shown(f.edtDuplicate), "67");
+
+    // The screen shows the highlight in both panes.
+    EXPECT_GT(CaptureClient(Pane(1).Handle()).Count(0x00FFFF), 0);  // aqua as 0x00RRGGBB
+    EXPECT_GT(CaptureClient(Pane(2).Handle()).Count(0x00FFFF), 0);
+
+    ClickControl(*f.Article2.btnClearH);
+    for (const TCharFormat& c : CharFormats(Pane(2))) {
+        EXPECT_FALSE(c.Bold);
+        EXPECT_EQ(c.BackColor, White);
+    }
+    UpdateWindow(Pane(2).Handle());
+    EXPECT_EQ(CaptureClient(Pane(2).Handle()).Count(0x00FFFF), 0);
+    EXPECT_GT(CaptureClient(Pane(1).Handle()).Count(0x00FFFF), 0);
+    EXPECT_EQ(Shown(f.edtDuplicate), "67");
+    EXPECT_EQ(Counts(2), (Strings{"3", "1", "1"}));
+    EXPECT_EQ(f.FEngine.FWords2.Items(1)->Color, NoHighlight);
+}
+
+TEST_F(MainWindowTest, CompareWithABlankArticleDoesNothing) {
+    TfrmMain& f = Open();
+    SetPane(1, "a b");
+    SetPane(2, "a b");
+    ClickControl(*f.btnCompareEx);
+    EXPECT_EQ(Shown(f.edtDuplicate), "100");
+    SetPane(2, "   \r\n ");
+    const auto before = CharFormats(Pane(1));
+    ClickControl(*f.btnCompareEx);
+    EXPECT_EQ(Shown(f.edtDuplicate), "100");
+    EXPECT_EQ(CharFormats(Pane(1)), before);
+}
+
+namespace {
+// A window whose rebuild fails, to see the command clean up.
+class TFailingRenderForm : public TfrmMain {
+public:
+    using TfrmMain::TfrmMain;
+    void RenderHighlights(int, const TListWords&) override { throw EOutOfResources("render failed"); }
+};
+}  // namespace
+
+TEST_F(MainWindowTest, AFailingCompareStillClearsComparing) {
+    Form = new TFailingRenderForm(Application, Dir);
+    Form->Show();
+    SetPane(1, "a b");
+    SetPane(2, "a b");
+    ClickControl(*Form->btnCompareEx);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], "EOutOfResources: render failed");
+    EXPECT_FALSE(Comparing);
+    // The panes' change handling still works.
+    SetPane(1, "a b c");
+    EXPECT_EQ(Counts(1), (Strings{"3", "1", "1"}));
+}
+
+TEST_F(MainWindowTest, KeywordDensityMarksAndCounts) {
+    struct Case {
+        const char* name;
+        std::string text, phrase;
+        const char* total;
+        const char* percent;
+        std::vector<std::pair<int, int>> marks;  // [from, to) in yellow
+    } cases[] = {
+        {"case-insensitive substring", "The cat sat. CAT!", "cat", "2", "50.00", {{4, 7}, {13, 16}}},
+        {"phrase is trimmed", "The cat sat. CAT!", "  cat \t", "2", "50.00", {{4, 7}, {13, 16}}},
+        {"inside words and overlapping", "aaa concatenate", "aa", "2", "100.00", {{0, 3}}},
+        {"across lines", "one two\r\nthree", "two", "1", "33.33", {{4, 7}}},
+        {"empty pane", "", "cat", "0", "0.00", {}},
+        {"empty phrase", "some words", "", "0", "0.00", {}},
+        {"no words in the pane", "... !!", ".", "3", "0.00", {{0, 3}}},
+    };
+    for (const Case& c : cases) {
+        TfrmMain& f = Open();
+        SetPane(1, "left pane cat");
+        SetPane(2, c.text);
+        const auto pane1 = CharFormats(Pane(1));
+        f.Article2.edtKw->SetText(c.phrase);
+        ClickControl(*f.Article2.btnCalculateKwDensity);
+        EXPECT_TRUE(Errors.empty()) << c.name;
+        EXPECT_EQ(Shown(f.Article2.edtDensTotal), c.total) << c.name;
+        EXPECT_EQ(Shown(f.Article2.edtDensPerc), c.percent) << c.name;
+        EXPECT_EQ(Pane(2).Text(), c.text) << c.name;
+        const auto formats = CharFormats(Pane(2));
+        // The same formats as marking each hit through the selection.
+        Comparing = true;
+        f.ResetHighlighting(Pane(2));
+        for (auto [from, to] : c.marks) {
+            Pane(2).SetSelStart(from);
+            Pane(2).SetSelLength(to - from);
+            Pane(2).SelAttributes().SetColor(0);
+            Pane(2).SelAttributes().SetStyle(0);
+            f.SetSelBackColor(Pane(2), Yellow);
+        }
+        Comparing = false;
+        EXPECT_EQ(CharFormats(Pane(2)), formats) << c.name;
+        for (size_t i = 0; i < formats.size(); ++i) {
+            if (formats[i].Char == '\r' || formats[i].Char == '\n') continue;  // the paragraph mark's format is the control's
+            bool marked = false;
+            for (auto [from, to] : c.marks) marked |= int(i) >= from && int(i) < to;
+            EXPECT_EQ(formats[i].BackColor, marked ? Yellow : White) << c.name << " at " << i;
+            EXPECT_FALSE(formats[i].Bold) << c.name << " at " << i;
+            EXPECT_EQ(formats[i].TextColor, 0u) << c.name << " at " << i;
+        }
+        // Pane 1 is another pane's business.
+        EXPECT_EQ(CharFormats(Pane(1)), pane1) << c.name;
+        EXPECT_EQ(Shown(f.Article1.edtDensTotal), "0") << c.name;
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, DensityKeepsTheComparisonColoursOfTheLists) {
+    TfrmMain& f = Open();
+    SetPane(1, "a b");
+    SetPane(2, "a b");
+    ClickControl(*f.btnCompareEx);
+    f.Article2.edtKw->SetText("b");
+    ClickControl(*f.Article2.btnCalculateKwDensity);
+    EXPECT_EQ(f.FEngine.FWords2.Items(0)->Color, int32_t(Aqua));
+    EXPECT_EQ(CharFormats(Pane(2))[0].BackColor, White);  // the pane shows only the keyword now
+    EXPECT_EQ(CharFormats(Pane(2))[2].BackColor, Yellow);
+}
+
+TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
+    WriteFile(Dir + "plain.txt", "one two.");
+    WriteFile(Dir + "styled.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b Bold} text\\par second line}");
+    WriteFile(Dir + "report.docx",
+              BuildDocx("<w:p><w:r><w:t>First para.</w:t></w:r></w:p><w:p><w:r><w:t>Second &amp; last</w:t></w:r></w:p>"));
+    WriteFile(Dir + "essay.odt", BuildOdt("<text:h>Title</text:h><text:p>Body  text.</text:p>"));
+    struct Case {
+        const char* file;
+        std::string text;
+        Strings counts;
+    } cases[] = {
+        {"plain.txt", "one two.", {"2", "1", "1"}},
+        {"styled.rtf", "Bold text\r\nsecond line", {"4", "2", "2"}},
+        {"report.docx", "First para.\r\nSecond & last", {"5", "2", "2"}},
+        {"essay.odt", "Title\r\nBody text.", {"3", "2", "2"}},
+    };
+    TfrmMain& f = Open();
+    for (const Case& c : cases) {
+        SetPane(2, "old content");
+        NextFile = Dir + c.file;
+        ClickControl(*f.Article2.btnImport);
+        EXPECT_TRUE(Errors.empty()) << c.file << ": " << (Errors.empty() ? "" : Errors[0]);
+        EXPECT_EQ(Pane(2).Text(), c.text) << c.file;
+        EXPECT_EQ(f.FEngine.FText2, c.text) << c.file;
+        EXPECT_EQ(Counts(2), c.counts) << c.file;
+    }
+    EXPECT_EQ(Counts(1), (Strings{"0", "0", "0"}));
+}
+
+TEST_F(MainWindowTest, ImportFailuresAreReportedAndCancelKeepsThePane) {
+    WriteFile(Dir + "notes.DOC.txt", "plain words, but the name says document");
+    WriteFile(Dir + "broken.docx", "PK\x03\x04 not really an archive");
+    TfrmMain& f = Open();
+    SetPane(1, "keep me");
+
+    NextFile.clear();  // the user cancels
+    ClickControl(*f.Article1.btnImport);
+    EXPECT_EQ(Pane(1).Text(), "keep me");
+    EXPECT_TRUE(Errors.empty());
+
+    struct Case {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"notes.DOC.txt", "EDocumentError: Cannot read document "},
+        {"broken.docx", "EDocumentError: Cannot read document "},
+        {"missing.txt", "EFOpenError"},
+    };
+    for (const Case& c : cases) {
+        SetPane(1, "keep me");
+        Errors.clear();
+        NextFile = Dir + c.file;
+        ClickControl(*f.Article1.btnImport);
+        ASSERT_EQ(Errors.size(), 1u) << c.file;
+        EXPECT_EQ(Errors[0].rfind(c.error, 0), 0u) << Errors[0];
+        if (std::string(c.error).find("document") != std::string::npos) {
+            EXPECT_NE(Errors[0].find(c.file), std::string::npos) << Errors[0];
+            EXPECT_NE(Errors[0].find("no word processor is installed"), std::string::npos) << Errors[0];
+        }
+        EXPECT_EQ(Pane(1).Text(), "") << c.file;
+        EXPECT_EQ(Counts(1), (Strings{"0", "0", "0"})) << c.file;
+    }
+}
+
+TEST_F(MainWindowTest, ConfigurationBrandsTheWindow) {
+    struct Case {
+        const char* name;
+        const char* ini;  // nullptr: no dbconfig.dat
+        const char* caption;
+        const char* affiliate;
+        bool icon;
+    } cases[] = {
+        {"no configuration file", nullptr, "Corvelle", "", false},
+        {"caption only", "[Settings]\r\nAppName=My Checker\r\n", "My Checker", "", false},
+        {"keys outside Settings are ignored", "[Other]\r\nAppName=Wrong\r\nAfiliateID=no\r\n[Settings]\r\n", "Corvelle", "", false},
+        {"case of names does not matter", "[SETTINGS]\r\nappname=Brand\r\nafiliateid=abc123\r\n", "Brand", "abc123", false},
+        {"icon from the program directory", "[Settings]\r\nIconPath=C:\\some\\dir\\brand.ico\r\n", "Corvelle", "", true},
+        {"icon file missing", "[Settings]\r\nIconPath=absent.ico\r\n", "Corvelle", "", false},
+    };
+    for (const Case& c : cases) {
+        Dir = NewTempDir();
+        WriteFile(Dir + "brand.ico", IconFileBytes());
+        if (c.ini) WriteFile(Dir + ConfigFileName, c.ini);
+        TfrmMain& f = Open();
+        EXPECT_TRUE(Errors.empty()) << c.name;
+        EXPECT_EQ(f.Caption(), c.caption) << c.name;
+        EXPECT_EQ(f.FAfiliateID, c.affiliate) << c.name;
+        EXPECT_EQ(SendMessageA(f.Handle(), WM_GETICON, ICON_BIG, 0) != 0, c.icon) << c.name;
+        EXPECT_EQ(f.lblLink1URL->Caption(), "Google") << c.name;
+        ClickControl(*f.btnMakeMoney);
+        ClickControl(*f.btnHelp);
+        ASSERT_EQ(Opened.size(), 2u) << c.name;
+        EXPECT_EQ(Opened[0], "C:\\browser.exe " + AffiliatePageFor(c.affiliate)) << c.name;
+        EXPECT_EQ(Opened[1], std::string("C:\\browser.exe ") + HelpPageAddress) << c.name;
+        Opened.clear();
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, UnreadableIconIsReportedAndTheWindowStillOpens) {
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Shown Anyway\r\nIconPath=bad.ico\r\n");
+    WriteFile(Dir + "bad.ico", "this is no icon");
+    TfrmMain& f = Open();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("bad.ico"), std::string::npos);
+    EXPECT_EQ(f.Caption(), "Shown Anyway");
+    EXPECT_TRUE(IsWindowVisible(f.Handle()));
+}
+
+TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
+    TfrmMain& f = Open();
+    EXPECT_EQ(f.ClientWidth(), 753);
+    EXPECT_EQ(f.ClientHeight(), 520);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT r{};
+    GetWindowRect(f.Handle(), &r);
+    EXPECT_NEAR((r.left + r.right) / 2, (work.left + work.right) / 2, 2);
+    const int comboRight = f.panBottom->Width() - f.cbxType->Left();
+    f.SetWidth(800);
+    PumpMessages();
+    EXPECT_EQ(f.panLeft->Width(), 390);
+    EXPECT_EQ(f.panBottom->Width() - f.cbxType->Left(), comboRight);  // anchored right
+    EXPECT_EQ(f.panBanner->Height(), 65);
+    EXPECT_EQ(f.panCommands->Height(), 33);
+    EXPECT_EQ(f.panBottom->Height(), 62);
+    EXPECT_EQ(f.btnCompareEx->Caption(), "Compare");
+    EXPECT_EQ(f.cbxType->ItemIndex(), 0);
+    EXPECT_EQ(f.minNumWords->Value(), 1);
+}
