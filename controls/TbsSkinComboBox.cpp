@@ -1,0 +1,393 @@
+#include "TbsSkinComboBox.h"
+
+#include <algorithm>
+
+namespace corvelle {
+
+namespace {
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr int kButtonWidth = 17;
+}  // namespace
+
+TbsSkinCustomComboBox::TbsSkinCustomComboBox(TComponent* owner) : TbsSkinCustomControl(owner) {
+    FSkinDataName = "combobox";
+    FClickOnMouseUp = false;
+    FDefaultFont.SetColor(clWindowText);
+    SetTabStop(true);
+    FPopup = new TbsPopupListBox(this, *this);
+    FPopup->SetParent(this);
+    SetBounds(0, 0, 120, 20);
+}
+
+TbsSkinCustomComboBox::~TbsSkinCustomComboBox() { StopAutoScroll(); }
+
+void TbsSkinCustomComboBox::SetItems(const TStringList& items) {
+    FPopup->SetItems(items);
+    Invalidate();
+}
+
+void TbsSkinCustomComboBox::SetDropDownCount(int value) {
+    if (value > 0) FDropDownCount = value;
+}
+
+void TbsSkinCustomComboBox::SetStyle(TbsSkinCustomComboBoxStyle style) {
+    if (style == FStyle) return;
+    FStyle = style;
+    if (style == TbsSkinCustomComboBoxStyle::bscbEditStyle) {
+        FEdit = new TbsCustomEdit(this);
+        FEdit->SetParent(this);
+        FEdit->Font().Assign(FDefaultFont);
+        FEdit->SetText(Text());
+        FEdit->OnChange = [this](TObject*) { EditChanged(); };
+        LayoutEdit();
+        SetTabStop(false);
+        if (Focused() && FEdit->CanFocus()) FEdit->SetFocus();
+    } else {
+        delete FEdit;
+        FEdit = nullptr;
+        SetTabStop(true);
+    }
+    RecreateWnd();
+    Invalidate();
+}
+
+void TbsSkinCustomComboBox::LayoutEdit() {
+    if (FEdit) FEdit->SetBounds(2, 2, std::max(0, Width() - kButtonWidth - 4), std::max(0, Height() - 4));
+}
+
+void TbsSkinCustomComboBox::BoundsChanged() { LayoutEdit(); }
+
+void TbsSkinCustomComboBox::EditChanged() {
+    if (FInEditChange) return;
+    std::string text = FEdit->Text();
+    int match = FPopup->ListBox().FindPrefix(text, -1);
+    if (match >= 0) {
+        if (FAutoComplete) FPopup->SetItemIndex(match);
+        else FPopup->MakeVisible(match);
+    }
+    FInEditChange = true;
+    try {
+        SetText(text);
+    } catch (...) {
+        FInEditChange = false;
+        throw;
+    }
+    FInEditChange = false;
+}
+
+void TbsSkinCustomComboBox::TextChanged() {
+    if (FEdit && !FInEditChange && FEdit->Text() != Text()) {
+        FInEditChange = true;
+        try {
+            FEdit->SetText(Text());
+        } catch (...) {
+            FInEditChange = false;
+            throw;
+        }
+        FInEditChange = false;
+    }
+    Invalidate();
+    if (OnChange) OnChange(this);
+}
+
+void TbsSkinCustomComboBox::SelectItem(int index) {
+    FPopup->SetItemIndex(index);
+    int sel = FPopup->ItemIndex();
+    if (FPopup->Count() > 0 && sel != -1) SetText(FPopup->ListBox().Item(sel));
+    FSavedIndex = sel;
+    Invalidate();
+    if (!IsLoading() && !IsDesigning()) {
+        DoClick();
+        Change();
+    }
+}
+
+void TbsSkinCustomComboBox::DropDown() {
+    int count = FPopup->Count();
+    if (count == 0) return;
+    FPointerWasInside = false;
+    StopAutoScroll();
+    if (OnDropDown) OnDropDown(this);
+    int width = FListBoxWidth > 0 ? FListBoxWidth : Width();
+    int rows = std::min(count, FDropDownCount);
+    int height = rows * FPopup->DefaultItemHeight() + 4 + FPopup->CaptionHeight();
+    POINT p = ClientToScreen(POINT{0, Height()});
+    HMONITOR mon = ::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ::GetMonitorInfoA(mon, &mi);
+    if (p.y + height > mi.rcWork.bottom) p.y = ClientToScreen(POINT{0, 0}).y - height;
+    if (FEdit && FEdit->CanFocus()) FEdit->SetFocus();
+    FSavedIndex = FPopup->ItemIndex();
+    FPopup->SetBounds(p.x, p.y, width, height);
+    // Selecting 1 and then 0 scrolls the list to its top.
+    if (FSavedIndex == 0 && count > 1) {
+        FPopup->SetItemIndex(1);
+        FPopup->SetItemIndex(0);
+    }
+    FPopup->MakeVisible(FPopup->ItemIndex());
+    FPopup->ShowAt(p.x, p.y);
+    Invalidate();
+}
+
+void TbsSkinCustomComboBox::CloseUp(bool accept) {
+    StopAutoScroll();
+    if (!FPopup->IsOpen()) return;
+    FPopup->HidePopup();
+    FMouseCaptured = false;
+    int sel = FPopup->ItemIndex();
+    if (sel == -1) {
+        FPopup->SetItemIndex(FSavedIndex);
+    } else if (accept && sel < FPopup->Count()) {
+        std::string item = FPopup->ListBox().Item(sel);
+        if (FEdit) {
+            FEdit->SetText(item);
+            FEdit->SelectAll();
+        } else {
+            SetText(item);
+        }
+        FSavedIndex = sel;
+        Invalidate();
+        DoClick();
+        Change();
+    } else {
+        FPopup->SetItemIndex(FSavedIndex);
+    }
+    Invalidate();
+    if (accept && OnCloseUp) OnCloseUp(this);
+}
+
+void TbsSkinCustomComboBox::ListPressed() {
+    FMouseCaptured = true;
+    FPointerWasInside = true;
+    ::SetCapture(Handle());
+}
+
+void TbsSkinCustomComboBox::StartAutoScroll(int direction) {
+    if (direction == FAutoScroll) return;
+    FAutoScroll = direction;
+    ::SetTimer(Handle(), kAutoScrollTimer, 25, nullptr);
+}
+
+void TbsSkinCustomComboBox::StopAutoScroll() {
+    if (FAutoScroll && HandleAllocated()) ::KillTimer(Handle(), kAutoScrollTimer);
+    FAutoScroll = 0;
+}
+
+RECT TbsSkinCustomComboBox::ButtonRect() const {
+    return Rect(Width() - kButtonWidth - 1, 1, Width() - 1, Height() - 1);
+}
+
+void TbsSkinCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && Enabled()) {
+        bool fixed = FStyle == TbsSkinCustomComboBoxStyle::bscbFixedStyle;
+        if (fixed && !Focused() && CanFocus()) SetFocus();
+        if (PtInRectR(ButtonRect(), x, y) || fixed) {
+            FButtonPressed = true;
+            Invalidate();
+            if (!FPopup->IsOpen()) {
+                FMouseCaptured = true;
+                DropDown();
+            } else {
+                CloseUp(false);
+            }
+        }
+    }
+    TbsSkinCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TbsSkinCustomComboBox::MouseMove(TShiftState shift, int x, int y) {
+    bool hot = PtInRectR(ButtonRect(), x, y);
+    if (hot != FButtonHot) {
+        FButtonHot = hot;
+        Invalidate();
+    }
+    if (FMouseCaptured && FPopup->IsOpen()) {
+        TbsListBox& list = FPopup->ListBox();
+        POINT screen = ClientToScreen(POINT{x, y});
+        POINT in = list.ScreenToClient(screen);
+        RECT lr = list.ClientRect();
+        if (PtInRectR(lr, in.x, in.y)) {
+            int index = list.ItemAtPos(in, true);
+            if (index >= 0 && index != list.ItemIndex()) FPopup->SetItemIndex(index);
+            FPointerWasInside = true;
+            StopAutoScroll();
+        } else if (FPointerWasInside && FPopup->HasScrollBar()) {
+            if (in.y < lr.top) StartAutoScroll(1);
+            else if (in.y >= lr.bottom) StartAutoScroll(2);
+            else StopAutoScroll();
+        } else {
+            StopAutoScroll();
+        }
+    }
+    TbsSkinCustomControl::MouseMove(shift, x, y);
+}
+
+void TbsSkinCustomComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft) {
+        FButtonPressed = false;
+        Invalidate();
+        if (FMouseCaptured && FPointerWasInside) {
+            FMouseCaptured = false;
+            if (::GetCapture() == Handle()) ::ReleaseCapture();
+            POINT screen = ClientToScreen(POINT{x, y});
+            HWND under = ::WindowFromPoint(screen);
+            bool overList = under && (under == FPopup->Handle() || ::IsChild(FPopup->Handle(), under));
+            CloseUp(overList);
+        } else {
+            // Released without entering the list: it stays open.
+            FMouseCaptured = false;
+        }
+    }
+    TbsSkinCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TbsSkinCustomComboBox::MouseLeave() {
+    if (FButtonHot) {
+        FButtonHot = false;
+        Invalidate();
+    }
+    TbsSkinCustomControl::MouseLeave();
+}
+
+bool TbsSkinCustomComboBox::WantsKey(WORD key) {
+    return (key == VK_RETURN || key == VK_ESCAPE) && FPopup->IsOpen();
+}
+
+bool TbsSkinCustomComboBox::KeyDown(WORD& key, TShiftState shift) {
+    if (TbsSkinCustomControl::KeyDown(key, shift)) return true;
+    if (FStyle != TbsSkinCustomComboBoxStyle::bscbFixedStyle) return false;
+    bool alt = (shift & ssAlt) != 0;
+    int index = ItemIndex(), count = FPopup->Count();
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+        if (alt) {
+            if (FPopup->IsOpen()) CloseUp(false);
+        } else if (index > 0) {
+            SelectItem(index - 1);
+        }
+        return true;
+    case VK_DOWN:
+    case VK_RIGHT:
+        if (alt) {
+            if (!FPopup->IsOpen()) DropDown();
+        } else if (index < count - 1) {
+            SelectItem(index + 1);
+        }
+        return true;
+    case VK_PRIOR:
+        if (count > 0) SelectItem(std::max(0, index - FDropDownCount - 1));
+        return true;
+    case VK_NEXT:
+        if (count > 0) SelectItem(std::min(count - 1, index + FDropDownCount - 1));
+        return true;
+    case VK_RETURN:
+        if (FPopup->IsOpen()) {
+            CloseUp(true);
+            return true;
+        }
+        return false;
+    case VK_ESCAPE:
+        if (FPopup->IsOpen()) {
+            CloseUp(false);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool TbsSkinCustomComboBox::KeyPress(char& key) {
+    if (TbsSkinCustomControl::KeyPress(key)) return true;
+    if (FStyle != TbsSkinCustomComboBoxStyle::bscbFixedStyle) return false;
+    if (static_cast<unsigned char>(key) < 32) return false;
+    DWORD now = Clock();
+    if (FAutoComplete) {
+        if (now - FLastKeyTime > 499) FSearch.clear();
+        FSearch += key;
+        FLastKeyTime = now;
+    } else {
+        FSearch.assign(1, key);
+    }
+    int match = -1;
+    if (FSearch.size() == 1) match = FPopup->ListBox().FindPrefix(FSearch, ItemIndex());
+    else if (!FSearch.empty()) match = FPopup->ListBox().FindPrefix(FSearch, -1);
+    if (match >= 0) SelectItem(match);
+    return true;
+}
+
+void TbsSkinCustomComboBox::DoExit() {
+    CloseUp(false);
+    Invalidate();
+    TbsSkinCustomControl::DoExit();
+}
+
+void TbsSkinCustomComboBox::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_TIMER:
+        if (m.WParam == kAutoScrollTimer) {
+            int sel = FPopup->ItemIndex(), count = FPopup->Count();
+            if (FAutoScroll == 1 && sel > 0) FPopup->SetItemIndex(sel - 1);
+            else if (FAutoScroll == 2 && sel < count - 1) FPopup->SetItemIndex(sel + 1);
+            FPopup->MakeVisible(FPopup->ItemIndex());
+            return;
+        }
+        break;
+    case WM_MOUSEWHEEL:
+        if (FStyle == TbsSkinCustomComboBoxStyle::bscbFixedStyle) {
+            short delta = static_cast<short>(HIWORD(m.WParam));
+            int sel = ItemIndex(), count = FPopup->Count();
+            int next = delta <= 0 ? sel + 1 : sel - 1;
+            if (next >= 0 && next < count) {
+                if (FPopup->IsOpen()) {
+                    FPopup->SetItemIndex(next);
+                    FPopup->MakeVisible(next);
+                } else {
+                    SelectItem(next);
+                }
+            }
+        }
+        m.Result = 0;
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Invalidate();
+        break;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(m.LParam) != Handle()) StopAutoScroll();
+        break;
+    }
+    TbsSkinCustomControl::WndProc(m);
+}
+
+void TbsSkinCustomComboBox::DrawDefault(TCanvas& c) {
+    RECT r = Rect(0, 0, Width(), Height());
+    c.Brush().SetColor(clWindow);
+    c.FillRect(r);
+    c.Brush().SetColor(clBtnShadow);
+    c.FrameRect(r);
+    RECT b = ButtonRect();
+    if (FStyle == TbsSkinCustomComboBoxStyle::bscbFixedStyle) {
+        RECT face = Rect(2, 2, b.left - 1, Height() - 2);
+        bool focused = Focused() && !FPopup->IsOpen();
+        c.Brush().SetColor(focused ? clHighlight : clWindow);
+        c.FillRect(face);
+        int index = FPopup->IsOpen() ? FSavedIndex : ItemIndex();
+        if (index >= 0 && index < FPopup->Count()) {
+            c.Font().Assign(FDefaultFont);
+            TColor text = !Enabled() ? clGrayText : (focused ? clHighlightText : FDefaultFont.Color());
+            c.Font().SetColor(text);
+            c.Brush().SetStyle(TBrushStyle::bsClear);
+            RECT tr = face;
+            tr.left += 2;
+            c.DrawText(FPopup->ListBox().Item(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        if (focused) c.DrawFocusRect(face);
+    }
+    bool hot = FButtonHot && Enabled();
+    bsDraw::StateButton(c, b, hot && !FButtonPressed, hot && FButtonPressed);
+    bsDraw::Arrow(c, b, bsDraw::TArrow::Down, Enabled() ? clBlack : clBtnShadow);
+}
+
+}  // namespace corvelle

@@ -1,0 +1,207 @@
+#include "TbsSkinListBox.h"
+
+#include <algorithm>
+
+#include "TbsSkinComboBox.h"
+
+namespace corvelle {
+
+// ---- TbsListBox
+
+TbsListBox::TbsListBox(TComponent* owner, TbsSkinListBox& box) : TCustomListBox(owner), FBox(box) {
+    SetOwnerDraw(true);
+    SetScrollBar(false);  // the skinned bar beside it scrolls it
+    SetTabStop(false);
+}
+
+void TbsListBox::DrawItem(int index, const RECT& rect, UINT state, TCanvas& canvas) {
+    FBox.DrawListItem(index, rect, state, canvas);
+}
+
+void TbsListBox::WndProc(TMessage& m) {
+    if (auto* popup = dynamic_cast<TbsPopupListBox*>(&FBox); popup && popup->ListMouse(m)) return;
+    if (m.Msg == WM_MOUSEWHEEL) {
+        short delta = static_cast<short>(HIWORD(m.WParam));
+        SetTopIndex(std::max(0, TopIndex() + (delta > 0 ? -1 : 1)));
+        FBox.SyncScrollBar();
+        return;
+    }
+    TCustomListBox::WndProc(m);
+    if (m.Msg == CN_COMMAND && HIWORD(m.WParam) == LBN_SELCHANGE) {
+        FBox.SyncScrollBar();
+        if (FBox.OnListClick) FBox.OnListClick(&FBox);
+    }
+    if (m.Msg == WM_KEYDOWN || m.Msg == WM_VSCROLL) FBox.SyncScrollBar();
+}
+
+// ---- TbsSkinListBox
+
+TbsSkinListBox::TbsSkinListBox(TComponent* owner) : TbsSkinCustomControl(owner) {
+    FSkinDataName = "listbox";
+    FDefaultCaptionFont.SetName("Arial");
+    FDefaultCaptionFont.SetHeight(14);
+    FDefaultCaptionFont.SetStyle(fsBold);
+    FListBox = new TbsListBox(this, *this);
+    FListBox->SetParent(this);
+    FListBox->Font().Assign(FDefaultFont);
+    FListBox->SetItemHeight(FDefaultItemHeight);
+    FScrollBar = new TbsSkinScrollBar(this);
+    FScrollBar->SetKind(TScrollBarKind::sbVertical);
+    FScrollBar->SetParent(this);
+    FScrollBar->SetVisible(false);
+    FScrollBar->OnChange = [this](TObject*) { FListBox->SetTopIndex(FScrollBar->Position()); };
+    SetBounds(0, 0, 120, 150);
+    LayoutList();
+}
+
+void TbsSkinListBox::SetItems(const TStringList& items) {
+    FListBox->SetItems(items);
+    SyncScrollBar();
+}
+
+void TbsSkinListBox::SetItemIndex(int index) {
+    FListBox->SetItemIndex(index);
+    SyncScrollBar();
+}
+
+void TbsSkinListBox::SetDefaultItemHeight(int value) {
+    if (value <= 0) return;
+    FDefaultItemHeight = value;
+    FListBox->SetItemHeight(value);
+    SyncScrollBar();
+}
+
+void TbsSkinListBox::SetCaptionMode(bool value) {
+    FCaptionMode = value;
+    LayoutList();
+    Invalidate();
+}
+
+bool TbsSkinListBox::HasScrollBar() {
+    return FListBox->Count() > FListBox->VisibleRows();
+}
+
+void TbsSkinListBox::MakeVisible(int index) {
+    FListBox->MakeVisible(index);
+    SyncScrollBar();
+}
+
+void TbsSkinListBox::LayoutList() {
+    if (!FListBox) return;
+    RECT r = Rect(2, 2 + CaptionHeight(), Width() - 2, Height() - 2);
+    int listHeight = std::max(0, RectHeight(r));
+    int rows = FListBox->ItemHeight() > 0 ? listHeight / FListBox->ItemHeight() : 0;
+    bool bar = FListBox->Count() > std::max(1, rows);
+    if (bar) r.right -= 19;
+    FListBox->SetBounds(r.left, r.top, std::max(0L, r.right - r.left), listHeight);
+    FScrollBar->SetBounds(Width() - 2 - 19, r.top, 19, listHeight);
+    FScrollBar->SetVisible(bar);
+}
+
+void TbsSkinListBox::SyncScrollBar() {
+    LayoutList();
+    if (!FScrollBar->Visible()) return;
+    int rows = FListBox->VisibleRows();
+    FScrollBar->SetRange(0, FListBox->Count() - 1, rows, FListBox->TopIndex());
+}
+
+void TbsSkinListBox::Resize() {
+    TbsSkinCustomControl::Resize();
+    SyncScrollBar();
+}
+
+void TbsSkinListBox::DrawListItem(int index, const RECT& rect, UINT state, TCanvas& c) {
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state, c);
+        return;
+    }
+    bool selected = (state & ODS_SELECTED) != 0;
+    c.Brush().SetColor(selected ? clHighlight : clWindow);
+    c.FillRect(rect);
+    if (index < 0 || index >= FListBox->Count()) return;
+    c.Font().Assign(FDefaultFont);
+    c.Font().SetColor(selected ? clHighlightText : FDefaultFont.Color());
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    RECT tr = rect;
+    tr.left += 2;
+    c.DrawText(FListBox->Item(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (state & ODS_FOCUS) c.DrawFocusRect(rect);
+}
+
+void TbsSkinListBox::DrawDefault(TCanvas& c) {
+    RECT r = Rect(0, 0, Width(), Height());
+    c.Brush().SetColor(clWindow);
+    c.FillRect(r);
+    c.Brush().SetColor(clBtnShadow);
+    c.FrameRect(r);
+    if (FCaptionMode) {
+        RECT cr = Rect(1, 1, Width() - 1, 1 + CaptionHeight());
+        c.Brush().SetColor(clBtnFace);
+        c.FillRect(cr);
+        c.Font().Assign(FDefaultCaptionFont);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        UINT align = CaptionAlignment == TAlignment::taCenter ? DT_CENTER
+                     : CaptionAlignment == TAlignment::taRightJustify ? DT_RIGHT : DT_LEFT;
+        cr.left += 2;
+        c.DrawText(Caption(), cr, DT_SINGLELINE | DT_VCENTER | align);
+    }
+}
+
+// ---- TbsPopupListBox
+
+TbsPopupListBox::TbsPopupListBox(TComponent* owner, TbsSkinCustomComboBox& combo)
+    : TbsSkinListBox(owner), FCombo(combo) {
+    SetVisible(false);
+    SetTabStop(false);
+}
+
+void TbsPopupListBox::CreateParams(TCreateParams& p) {
+    TbsSkinListBox::CreateParams(p);
+    p.Style = WS_POPUP | WS_CLIPCHILDREN;
+    p.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    p.ClassStyle = CS_SAVEBITS | CS_DBLCLKS;
+    // Owned by the combo's window; positioned in screen coordinates.
+    p.WndParent = FCombo.Handle();
+}
+
+bool TbsPopupListBox::IsOpen() const { return HandleAllocated() && Visible(); }
+
+void TbsPopupListBox::ShowAt(int x, int y) {
+    SetBounds(x, y, Width(), Height());
+    SetVisible(true);
+    ::SetWindowPos(Handle(), HWND_TOPMOST, x, y, Width(), Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SyncScrollBar();
+}
+
+void TbsPopupListBox::HidePopup() {
+    SetVisible(false);
+    if (HandleAllocated()) ::ShowWindow(Handle(), SW_HIDE);
+}
+
+bool TbsPopupListBox::ListMouse(TMessage& m) {
+    switch (m.Msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        POINT p{static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
+        int index = FListBox->ItemAtPos(p, true);
+        if (index >= 0 && index != FListBox->ItemIndex()) FListBox->SetItemIndex(index);
+        if (m.Msg != WM_MOUSEMOVE) FCombo.ListPressed();
+        return true;
+    }
+    case WM_LBUTTONUP:
+    case WM_MOUSEACTIVATE:
+        return true;
+    }
+    return false;
+}
+
+void TbsPopupListBox::WndProc(TMessage& m) {
+    if (m.Msg == WM_MOUSEACTIVATE) {
+        m.Result = MA_NOACTIVATE;
+        return;
+    }
+    TbsSkinListBox::WndProc(m);
+}
+
+}  // namespace corvelle

@@ -1,0 +1,185 @@
+#include "TbsSkinRichEdit.h"
+
+#include <richedit.h>
+
+namespace corvelle {
+
+TbsSkinRichEdit::TbsSkinRichEdit(TComponent* owner)
+    : TCustomRichEdit(owner), FSkinData([this] {
+          FIndex = -1;
+          ApplySkin();
+      }) {
+    // Both platform bars stay on so the control keeps its scroll ranges; they are never shown.
+    ScrollBarsVert = true;
+    ScrollBarsHorz = true;
+    FDefaultFont.SetName("Arial");
+    FDefaultFont.SetHeight(14);
+    FDefaultFont.SetColor(clWindowText);
+    FDefaultFont.OnChange = [this](TObject*) {
+        if (FSkinSupport) ApplySkin();
+    };
+}
+
+TbsSkinRichEdit::~TbsSkinRichEdit() {
+    SetDestroying();
+    if (FVScrollBar) FVScrollBar->OnChange = nullptr, FVScrollBar->OnUpButtonClick = nullptr, FVScrollBar->OnDownButtonClick = nullptr;
+    if (FHScrollBar) FHScrollBar->OnChange = nullptr;
+}
+
+void TbsSkinRichEdit::Notification(TComponent* component, TOperation operation) {
+    TCustomRichEdit::Notification(component, operation);
+    if (operation != TOperation::opRemove) return;
+    if (component == FVScrollBar) FVScrollBar = nullptr;
+    if (component == FHScrollBar) FHScrollBar = nullptr;
+}
+
+void TbsSkinRichEdit::SetSkinSupport(bool value) {
+    FSkinSupport = value;
+    ApplySkin();
+}
+
+void TbsSkinRichEdit::SetDefaultColor(TColor color) {
+    FDefaultColor = color;
+    if (FSkinSupport) ApplySkin();
+}
+
+void TbsSkinRichEdit::SetSkinData(TbsSkinData* data) {
+    FSkinData.Set(data);
+    if (!IsDesigning()) ApplySkin();
+}
+
+void TbsSkinRichEdit::LoadSkinItem() { FIndex = bsFindControlIndex(SkinData(), FSkinDataName); }
+
+void TbsSkinRichEdit::ApplySkin() {
+    LoadSkinItem();
+    if (FSkinSupport && FIndex < 0) {
+        SetColor(FDefaultColor);
+        Font().Assign(FDefaultFont);
+    }
+    if (HandleAllocated()) SyncScrollBars();
+}
+
+void TbsSkinRichEdit::SetVScrollBar(TbsSkinScrollBar* bar) {
+    if (FVScrollBar) {
+        FVScrollBar->OnChange = nullptr;
+        FVScrollBar->OnUpButtonClick = nullptr;
+        FVScrollBar->OnDownButtonClick = nullptr;
+        RemoveFreeNotification(FVScrollBar);
+    }
+    FVScrollBar = bar;
+    if (!bar) return;
+    FreeNotification(bar);
+    bar->OnChange = [this](TObject*) { ScrollTo(SB_VERT, FVScrollBar->Position()); };
+    bar->OnUpButtonClick = [this](TObject*) {
+        if (FVScrollBar->Position() < FVScrollBar->Max() - FVScrollBar->PageSize() + 1)
+            ::SendMessageA(Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+        SyncScrollBars();
+    };
+    bar->OnDownButtonClick = [this](TObject*) {
+        if (FVScrollBar->Position() != 0) ::SendMessageA(Handle(), WM_VSCROLL, SB_LINEUP, 0);
+        SyncScrollBars();
+    };
+    if (HandleAllocated()) SyncScrollBars();
+}
+
+void TbsSkinRichEdit::SetHScrollBar(TbsSkinScrollBar* bar) {
+    if (FHScrollBar) {
+        FHScrollBar->OnChange = nullptr;
+        RemoveFreeNotification(FHScrollBar);
+    }
+    FHScrollBar = bar;
+    if (!bar) return;
+    FreeNotification(bar);
+    bar->OnChange = [this](TObject*) { ScrollTo(SB_HORZ, FHScrollBar->Position()); };
+    if (HandleAllocated()) SyncScrollBars();
+}
+
+void TbsSkinRichEdit::ScrollTo(int kind, int position) {
+    if (FSyncing) return;
+    UINT msg = kind == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    if (position >= 0 && position <= 0xFFFF) {
+        ::SendMessageA(Handle(), msg, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
+    } else {
+        // The 16-bit field cannot carry it: long articles scroll by the scroll position
+        // message instead.
+        POINT p{};
+        ::SendMessageA(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&p));
+        if (kind == SB_VERT) p.y = position;
+        else p.x = position;
+        ::SendMessageA(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&p));
+    }
+    SyncScrollBars();
+}
+
+void TbsSkinRichEdit::SyncBar(TbsSkinScrollBar* bar, int kind, int extent) {
+    if (!bar) return;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_POS;
+    ::GetScrollInfo(Handle(), kind, &si);
+    if (si.nMin < si.nMax && extent < si.nMax && TextLength() > 0) {
+        if (!bar->Enabled()) bar->SetEnabled(true);
+        bar->SetRange(si.nMin, si.nMax, extent, si.nPos);
+    } else {
+        bar->SetEnabled(false);
+        ::SetScrollRange(Handle(), kind, 0, 0, FALSE);
+    }
+}
+
+void TbsSkinRichEdit::SyncScrollBars() {
+    if (!HandleAllocated() || FSyncing) return;
+    FSyncing = true;
+    try {
+        RECT r = ClientRect();
+        SyncBar(FVScrollBar, SB_VERT, RectHeight(r));
+        SyncBar(FHScrollBar, SB_HORZ, RectWidth(r));
+    } catch (...) {
+        FSyncing = false;
+        throw;
+    }
+    FSyncing = false;
+}
+
+void TbsSkinRichEdit::Change() {
+    TCustomRichEdit::Change();
+    SyncScrollBars();
+}
+
+void TbsSkinRichEdit::Resize() {
+    TCustomRichEdit::Resize();
+    SyncScrollBars();
+}
+
+void TbsSkinRichEdit::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE:
+        // No non-client area: the platform's border and scroll bars never show.
+        m.Result = 0;
+        return;
+    case WM_NCPAINT:
+        m.Result = 0;
+        return;
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        TCustomRichEdit::WndProc(m);
+        SyncScrollBars();
+        return;
+    case CN_NOTIFY:
+        TCustomRichEdit::WndProc(m);
+        SyncScrollBars();  // the caret may have scrolled the text
+        return;
+    case SkinChanging:
+        FIndex = -1;
+        return;
+    case SkinChanged:
+        ApplySkin();
+        return;
+    }
+    TCustomRichEdit::WndProc(m);
+}
+
+}  // namespace corvelle
