@@ -106,6 +106,7 @@ void TbsSkinData::ClearSkin() {
     FMask.Clear();
     PictureName.clear();
     MaskName.clear();
+    FSectionCount = 0;
     FEmpty = true;
 }
 
@@ -154,6 +155,7 @@ void TbsSkinData::ReadPackage(TStream& package) {
         if (!text.empty()) package.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
         TMemIniFile ini;
         ini.SetText(text);
+        FSectionCount = ini.SectionCount();
         LoadDefinition(ini);
     } catch (...) {
         ClearSkin();

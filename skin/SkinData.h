@@ -87,6 +87,8 @@ public:
 
     bool Empty() const { return FEmpty; }
     int PackageVersion() const { return FPackageVersion; }
+    // Distinct sections in the applied definition.
+    int DefinitionSectionCount() const { return FSectionCount; }
 
     // Pictures.
     const TbsBitmap& Picture() const { return FPicture; }
@@ -132,6 +134,7 @@ private:
     TbsResourceStrData* FResourceStrData = nullptr;
     bool FEmpty = true;
     int FPackageVersion = 0;
+    int FSectionCount = 0;
     TbsBitmap FPicture, FInActivePicture, FMask;
     std::vector<std::unique_ptr<TbsBitmap>> FActivePictures;
     TStringList FActivePictureNames;
