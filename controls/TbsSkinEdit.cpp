@@ -210,6 +210,12 @@ void TbsSkinCustomEdit::RedrawFrame() {
                        SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TbsSkinCustomEdit::CreateHandleDone() {
+    TbsCustomEdit::CreateHandleDone();
+    // The window computed its frame before it was subclassed: ask again.
+    RedrawFrame();
+}
+
 TColor TbsSkinCustomEdit::EditTextColor() { return Enabled() ? FDefaultFont.Color() : clGrayText; }
 
 void TbsSkinCustomEdit::DoEnter() {
@@ -272,8 +278,7 @@ void TbsSkinCustomEdit::WndProc(TMessage& m) {
     }
     case WM_NCHITTEST:
         TbsCustomEdit::WndProc(m);
-        if (FButtonMode && m.Result == HTNOWHERE) m.Result = HTBORDER;
-        if (m.Result == HTNOWHERE) m.Result = HTBORDER;
+        if (m.Result == HTNOWHERE) m.Result = HTBORDER;  // the frame and the button
         return;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {

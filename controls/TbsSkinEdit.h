@@ -69,6 +69,7 @@ protected:
     void MouseEnter() override;
     void MouseLeave() override;
     void EnabledChanged() override;
+    void CreateHandleDone() override;
     void RedrawFrame();
 
     std::string FSkinDataName = "edit";
