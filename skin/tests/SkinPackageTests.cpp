@@ -238,8 +238,11 @@ TEST(SkinPackageLayout, TruncatedOrNewerPackagesLeaveTheSkinEmpty) {
         TMemoryStream s;
         s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         s.SetPosition(0);
-        if (bytes[0] == 4) skin.ApplyPackage(s);
-        else EXPECT_THROW(skin.ApplyPackage(s), EReadError);
+        if (bytes[0] == 4) {
+            skin.ApplyPackage(s);
+        } else {
+            EXPECT_THROW(skin.ApplyPackage(s), EReadError);
+        }
         EXPECT_TRUE(skin.Empty());
         EXPECT_TRUE(skin.Picture().Empty());
         EXPECT_EQ(recorder.Messages, std::vector<unsigned>{SkinChanging});
@@ -348,7 +351,10 @@ TEST(SkinBitmap, RejectsMalformedImages) {
         s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         s.SetPosition(0);
         TbsBitmap bmp;
-        if (c.stream) EXPECT_THROW(bmp.LoadFromStream(s), EReadError) << c.name;
-        else EXPECT_THROW(bmp.LoadFromStream(s), EInvalidGraphic) << c.name;
+        if (c.stream) {
+            EXPECT_THROW(bmp.LoadFromStream(s), EReadError) << c.name;
+        } else {
+            EXPECT_THROW(bmp.LoadFromStream(s), EInvalidGraphic) << c.name;
+        }
     }
 }

@@ -19,7 +19,9 @@ TEST(SkinValues, IntegerForms) {
     for (const auto& c : cases) {
         int v = 12345;
         EXPECT_EQ(TryParseSkinInt(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 
