@@ -83,7 +83,7 @@ void TbsCompressedStoredSkin::InflateTo(TStream& stream) {
         if (n <= 0) break;
         total += n;
         if (total > kMaxInflatedPackage)
-            throw EDecompressionError("compression error: the skin package inflates beyond 64 MB");
+            throw EDecompressionError("compression error: the skin package inflates beyond 16 MB");
         stream.WriteBuffer(chunk, n);
     }
 }

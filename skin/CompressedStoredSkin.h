@@ -53,6 +53,6 @@ private:
 
 // Upper bound on an inflated package, far above any real skin, so that a small corrupt or
 // hostile package cannot exhaust memory.
-constexpr int64_t kMaxInflatedPackage = 64ll << 20;
+constexpr int64_t kMaxInflatedPackage = 16ll << 20;
 
 }  // namespace corvelle

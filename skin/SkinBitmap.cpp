@@ -24,6 +24,8 @@ uint32_t MaskChannel(uint32_t value, uint32_t mask) {
 
 constexpr int kMaxSide = 32768;
 constexpr uint32_t kMaxFileSize = 256u << 20;
+// Far above any skin picture; keeps one hostile header from asking for gigabytes.
+constexpr int64_t kMaxPixels = 16 << 20;
 
 }  // namespace
 
@@ -99,6 +101,7 @@ void TbsBitmap::LoadFromStream(TStream& stream) {
     bool topDown = height < 0;
     if (topDown) height = -height;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) Bad("dimensions out of range");
+    if (width * height > kMaxPixels) Bad("more than 16 million pixels");
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         Bad("unsupported bit count");
 

@@ -9,6 +9,7 @@ namespace corvelle {
 namespace {
 
 TbsSkinBroadcastHook* gBroadcastHook = nullptr;
+constexpr int64_t kMaxSkinPixels = 32ll << 20;
 
 int32_t ReadInt32(TStream& s) {
     uint8_t b[4];
@@ -145,10 +146,16 @@ void TbsSkinData::ReadPackage(TStream& package) {
             ReadPictureBlock(package, scratch);
             ReadPictureBlock(package, scratch);
         }
+        // All pictures together stay far below what a skin needs, so a package of many
+        // large pictures cannot exhaust memory.
+        int64_t pixels = int64_t(FPicture.Width()) * FPicture.Height() + int64_t(FInActivePicture.Width()) * FInActivePicture.Height() +
+                         int64_t(FMask.Width()) * FMask.Height();
         int32_t count = ReadInt32(package);
         for (int32_t i = 0; i < count; ++i) {
             auto bmp = std::make_unique<TbsBitmap>();
             bmp->LoadFromStream(package);
+            pixels += int64_t(bmp->Width()) * bmp->Height();
+            if (pixels > kMaxSkinPixels) throw EInvalidGraphic("Skin package pictures hold more than 32 million pixels");
             FActivePictures.push_back(std::move(bmp));
         }
         std::string text(static_cast<size_t>(package.Size() - package.Position()), '\0');

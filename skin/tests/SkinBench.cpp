@@ -1,6 +1,7 @@
 // Applying a package and running the frame effects at window sizes.
 #include <benchmark/benchmark.h>
 
+#include "BuiltinSkin.h"
 #include "EffectBmp.h"
 #include "SkinData.h"
 #include "SkinTestSupport.h"
@@ -18,6 +19,18 @@ static void BM_ApplySmallPackage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ApplySmallPackage);
+
+// The start-up cost of the built-in skin: inflate, read the pictures, parse the definition.
+static void BM_ApplyBuiltinSkin(benchmark::State& state) {
+    TbsCompressedStoredSkin stored;
+    LoadBuiltinSkin(stored);
+    TbsSkinData skin;
+    for (auto _ : state) {
+        skin.ApplyStoredSkin(stored);
+        benchmark::DoNotOptimize(skin.ControlCount());
+    }
+}
+BENCHMARK(BM_ApplyBuiltinSkin);
 
 static void BM_InactiveEffect(benchmark::State& state) {
     TbsEffectBmp frame(753, 25);

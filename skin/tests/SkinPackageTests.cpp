@@ -358,3 +358,34 @@ TEST(SkinBitmap, RejectsMalformedImages) {
         }
     }
 }
+
+TEST(SkinPackageLimits, HostileSizesAreRefusedWithClearErrors) {
+    // A 1-bit picture of 4100 x 4100 holds its pixel rows, but is larger than any skin picture.
+    const int side = 4100, stride = ((side + 31) / 32) * 4;
+    std::vector<uint8_t> f = {'B', 'M'};
+    PutInt32(f, 62 + stride * side);
+    PutInt32(f, 0);
+    PutInt32(f, 62);
+    PutInt32(f, 40);
+    PutInt32(f, side);
+    PutInt32(f, side);
+    f.push_back(1), f.push_back(0), f.push_back(1), f.push_back(0);
+    for (int i = 0; i < 6; ++i) PutInt32(f, 0);
+    PutInt32(f, 0), PutInt32(f, 0xFFFFFF);
+    f.resize(static_cast<size_t>(62 + stride * side), 0);
+    TMemoryStream s;
+    s.WriteBuffer(f.data(), static_cast<int64_t>(f.size()));
+    s.SetPosition(0);
+    TbsBitmap bmp;
+    EXPECT_THROW(bmp.LoadFromStream(s), EInvalidGraphic);
+
+    // A small zlib stream that inflates beyond any package stops at the limit.
+    std::vector<uint8_t> zeros(static_cast<size_t>(kMaxInflatedPackage) + 4096, 0);
+    auto z = Deflate(zeros);
+    ASSERT_LT(z.size(), 100000u);
+    TbsCompressedStoredSkin stored;
+    stored.SetCompressedData(z.data(), z.size());
+    TbsSkinData skin;
+    EXPECT_THROW(skin.ApplyStoredSkin(stored), EDecompressionError);
+    EXPECT_TRUE(skin.Empty());
+}
