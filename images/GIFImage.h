@@ -20,7 +20,7 @@ extern bool AllowDamagedGIF;
 
 // Frames larger than this many pixels are refused: a 10-byte header must not be able to
 // make the reader allocate gigabytes.
-inline constexpr int64_t GIFMaxFramePixels = int64_t{1} << 26;
+inline constexpr int64_t GIFMaxFramePixels = int64_t{1} << 24;
 
 // A GIF colour table: entry count (0 when absent) and 256 RGB triples in file order.
 struct TGIFColorTable {

@@ -33,8 +33,9 @@ struct TJPEGHeader {
     bool Progressive = false;  // several scans
 };
 
-// Images above this many pixels are refused before libjpeg allocates for them.
-inline constexpr int64_t JPEGMaxPixels = int64_t{1} << 26;
+// Images above this many pixels (4096 x 4096) are refused before libjpeg allocates for them:
+// a banner never needs more, and a 32-bit process has little address space to spare.
+inline constexpr int64_t JPEGMaxPixels = int64_t{1} << 24;
 // A progressive file needs a handful of scans; thousands only burn time.
 inline constexpr int JPEGMaxScans = 1000;
 

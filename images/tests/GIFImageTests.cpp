@@ -407,25 +407,34 @@ TEST(GIFImage, StreamedPictureDataAndProgress) {
     EXPECT_EQ(lastPercent, 100);
 }
 
-// Inputs the fuzzer once found troublesome are replayed here.
-TEST(GIFImage, FuzzRegressionsLoadOrFailCleanly) {
+// The fuzzer's seeds are valid files and must decode completely; inputs it once found
+// troublesome (kept in regressions/) must load or fail with a picture error, nothing worse.
+TEST(GIFImage, FuzzSeedsAndRegressions) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(CORVELLE_IMAGES_FUZZ_DIR) / "regressions" / "fuzz_gif";
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        TGIFImage image;
-        try {
-            image.ReadBytes(bytes.data(), bytes.size());
-        } catch (const corvelle::Exception&) {
-        }
-        for (int i = 0; i < image.FrameCount(); ++i) {
+    const fs::path root = fs::path(CORVELLE_IMAGES_FUZZ_DIR);
+    int seeds = 0;
+    for (const char* kind : {"seeds", "regressions"}) {
+        const bool valid = std::string(kind) == "seeds";
+        fs::path dir = root / kind / "fuzz_gif";
+        if (!fs::exists(dir)) continue;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            TGIFImage image;
             try {
-                const auto& bits = image.Frame(i).Bitmap();
-                EXPECT_EQ(bits.Bits.size(), static_cast<size_t>(bits.Height) * static_cast<size_t>(bits.Stride));
-            } catch (const corvelle::Exception&) {
+                image.ReadBytes(bytes.data(), bytes.size());
+                for (int i = 0; i < image.FrameCount(); ++i) {
+                    const auto& bits = image.Frame(i).Bitmap();
+                    EXPECT_EQ(bits.Bits.size(), static_cast<size_t>(bits.Height) * static_cast<size_t>(bits.Stride));
+                    if (valid) EXPECT_FALSE(image.Frame(i).Damaged());
+                }
+                if (valid) EXPECT_GT(image.FrameCount(), 0);
+            } catch (const corvelle::Exception& e) {
+                if (valid) ADD_FAILURE() << e.Message();
             }
+            seeds += valid;
         }
     }
+    EXPECT_GT(seeds, 0);
 }

@@ -196,18 +196,27 @@ TEST(JPEGDecoder, ProgressAndScanCallbacks) {
     EXPECT_THROW(DecodeJPEG(data.data(), data.size(), {}, callbacks), EAbort);
 }
 
-// Inputs the fuzzer once found troublesome are replayed here.
-TEST(JPEGDecoder, FuzzRegressionsFailCleanly) {
+// Seeds decode; inputs the fuzzer once found troublesome fail only with EJPEG.
+TEST(JPEGDecoder, FuzzSeedsAndRegressions) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(CORVELLE_IMAGES_FUZZ_DIR) / "regressions" / "fuzz_jpeg";
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        try {
-            TDIBits bits = DecodeJPEG(bytes.data(), bytes.size());
-            EXPECT_EQ(bits.Bits.size(), static_cast<size_t>(bits.Height) * static_cast<size_t>(bits.Stride));
-        } catch (const EJPEG&) {
+    const fs::path root = fs::path(CORVELLE_IMAGES_FUZZ_DIR);
+    int seeds = 0;
+    for (const char* kind : {"seeds", "regressions"}) {
+        const bool valid = std::string(kind) == "seeds";
+        fs::path dir = root / kind / "fuzz_jpeg";
+        if (!fs::exists(dir)) continue;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            SCOPED_TRACE(entry.path().string());
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            try {
+                TDIBits bits = DecodeJPEG(bytes.data(), bytes.size());
+                EXPECT_EQ(bits.Bits.size(), static_cast<size_t>(bits.Height) * static_cast<size_t>(bits.Stride));
+            } catch (const EJPEG& e) {
+                if (valid) ADD_FAILURE() << e.Message();
+            }
+            seeds += valid;
         }
     }
+    EXPECT_GT(seeds, 0);
 }
