@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GIFComposer.h"
 #include "GIFImage.h"
 
 namespace fs = std::filesystem;
@@ -150,11 +151,47 @@ TEST_F(GIFImageMagick, TransparencyAndEachDisposal) {
         Compare(std::string("dispose") + dispose,
                 std::string("-dispose ") + dispose +
                     " -delay 20 -size 12x10 xc:none -fill red -draw 'rectangle 1,1 8,6'"
-                    " -size 5x4 xc:none -fill blue -draw 'point 2,1' -draw 'point 0,3' -repage +4+3"
-                    " -size 7x2 xc:yellow -repage +0+8",
+                    " \\( -size 5x4 xc:none -fill blue -draw 'point 2,1' -draw 'point 0,3' -repage 12x10+4+3 \\)"
+                    " \\( -size 7x2 xc:yellow -repage 12x10+0+8 \\)",
                 [](TGIFImage& image) {
                     EXPECT_TRUE(image.Transparent());
                     EXPECT_NE(image.Frame(1).TransparentColor(), TGIFImage::clNone);
                 });
+    }
+}
+
+// Composition against ImageMagick's -coalesce: where ImageMagick shows a pixel the composed
+// screen has the same colour, where it shows nothing the screen has the transparent colour.
+TEST_F(GIFImageMagick, CompositionMatchesCoalesce) {
+    for (const char* dispose : {"None", "Background", "Previous"}) {
+        SCOPED_TRACE(dispose);
+        fs::path file = Dir / (std::string("coalesce") + dispose + ".gif");
+        Shell(std::string("convert -dispose ") + dispose +
+              " -delay 10 -size 12x10 xc:none -fill red -draw 'rectangle 1,1 8,6'"
+              " \\( -size 5x4 xc:none -fill blue -draw 'rectangle 0,0 2,3' -repage 12x10+4+3 \\)"
+              " \\( -size 7x3 xc:yellow -repage 12x10+0+7 \\)"
+              " \\( -size 3x3 xc:lime -repage 12x10+9+0 \\) '" + file.string() + "'");
+        ASSERT_TRUE(fs::exists(file));
+        std::string all = Shell("convert '" + file.string() + "' -coalesce -depth 8 rgba:-");
+        TGIFImage image;
+        image.LoadFromFile(file.string());
+        const int w = image.ScreenWidth(), h = image.ScreenHeight();
+        ASSERT_EQ(all.size(), static_cast<size_t>(w * h * 4 * image.FrameCount()));
+        corvelle::TGIFComposer stepping;
+        for (int i = 0; i < image.FrameCount(); ++i) {
+            SCOPED_TRACE(i);
+            uint32_t t = 0;
+            const corvelle::TPixelImage& screen = stepping.Compose(image, i, true, 0xFFFFFF, t);
+            ASSERT_NE(t, TGIFImage::clNone);
+            int mismatches = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const auto* p = reinterpret_cast<const uint8_t*>(all.data()) + ((i * h + y) * w + x) * 4;
+                    uint32_t expected = p[3] == 0 ? corvelle::ColorToPixel(t) : (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+                    mismatches += screen.At(x, y) != expected;
+                }
+            }
+            EXPECT_EQ(mismatches, 0);
+        }
     }
 }
