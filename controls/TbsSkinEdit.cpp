@@ -21,6 +21,7 @@ bool TbsCustomEdit::KeyDown(WORD& key, TShiftState shift) {
 
 bool TbsCustomEdit::KeyPress(char& key) {
     if (TCustomEdit::KeyPress(key)) return true;
+    if (FilterKey(key)) return true;
     // Enter and Escape are for OnKeyPress only; a read-only edit takes no characters.
     if (key == '\r' || key == 27) return true;
     if (ReadOnly()) return true;

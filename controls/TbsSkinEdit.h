@@ -27,6 +27,8 @@ public:
 protected:
     bool KeyDown(WORD& key, TShiftState shift) override;
     bool KeyPress(char& key) override;
+    // Runs after OnKeyPress and before the edit's own guards; true refuses the key.
+    virtual bool FilterKey(char& key) { return false; }
     void MouseEnter() override;
     void MouseLeave() override;
 };

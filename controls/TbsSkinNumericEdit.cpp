@@ -64,13 +64,11 @@ bool TbsSkinNumericEdit::KeyDown(WORD& key, TShiftState shift) {
     return false;
 }
 
-bool TbsSkinNumericEdit::KeyPress(char& key) {
-    if (!IsAllowedNumericKey(key, Text(), FValueType, bsDecimalSeparator())) {
-        Beep();
-        key = 0;
-        return true;
-    }
-    return TbsSkinCustomEdit::KeyPress(key);
+bool TbsSkinNumericEdit::FilterKey(char& key) {
+    if (IsAllowedNumericKey(key, Text(), FValueType, bsDecimalSeparator())) return false;
+    Beep();
+    key = 0;
+    return true;
 }
 
 }  // namespace corvelle

@@ -34,7 +34,7 @@ public:
 protected:
     void Change() override;
     bool KeyDown(WORD& key, TShiftState shift) override;
-    bool KeyPress(char& key) override;
+    bool FilterKey(char& key) override;
 
 private:
     double FValue = 0;

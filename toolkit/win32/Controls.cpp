@@ -398,10 +398,11 @@ void TControl::HandleMouseMessage(TMessage& m) {
     case WM_LBUTTONUP: {
         bool clicked = FClicked;
         FClicked = false;
-        if (FCaptureMouse && MouseCapture()) SetMouseCapture(false);
         RECT r = ClientRect();
         if (clicked && FClickOnMouseUp && PtInRectR(r, x, y)) DoClick();
         MouseUp(TMouseButton::mbLeft, shift, x, y);
+        // Released last, so that the release is handled as part of the same gesture.
+        if (FCaptureMouse && MouseCapture()) SetMouseCapture(false);
         break;
     }
     case WM_RBUTTONUP:

@@ -108,6 +108,14 @@ void TCustomForm::Paint() {
     Canvas().FillRect(ClientRect());
 }
 
+void TCustomForm::SetClientSize(int width, int height) {
+    TCreateParams p;
+    CreateParams(p);
+    RECT r = Rect(0, 0, width, height);
+    ::AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
+    SetBounds(Left(), Top(), RectWidth(r), RectHeight(r));
+}
+
 bool TCustomForm::Showing() const { return HandleAllocated() && Visible(); }
 
 bool TCustomForm::Active() const {

@@ -53,6 +53,8 @@ public:
     void Release();
 
     bool Showing() const override;
+    // The outer size follows from the border style even before the window exists.
+    void SetClientSize(int width, int height) override;
     bool KeyPreview = false;  // the form's OnKeyDown/OnKeyPress see keys first
 
     TNotifyEvent OnCreate;  // run by CreateForm-style callers once the controls exist

@@ -305,78 +305,102 @@ TCustomListBox::~TCustomListBox() = default;
 void TCustomListBox::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
     p.WindowClass = "LISTBOX";
-    p.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
-    if (FSorted) p.Style |= LBS_SORT;
+    p.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+    if (FScrollBar) p.Style |= WS_VSCROLL;
     if (FOwnerDraw) p.Style |= LBS_OWNERDRAWFIXED;
 }
 
 void TCustomListBox::CreateHandleDone() {
-    if (FOwnerDraw) ::SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, FItemHeight);
-    if (FSaved) {
-        for (int i = 0; i < FSaved->Count(); ++i)
-            ::SendMessageA(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FSaved->Strings(i).c_str()));
-        FSaved.reset();
-        ::SendMessageA(Handle(), LB_SETCURSEL, FSavedIndex, 0);
+    HWND h = Handle();
+    if (FOwnerDraw) ::SendMessageA(h, LB_SETITEMHEIGHT, 0, FItemHeight);
+    for (int i = 0; i < FItems.Count(); ++i)
+        ::SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems.Strings(i).c_str()));
+    ::SendMessageA(h, LB_SETCURSEL, FItemIndex, 0);
+}
+
+void TCustomListBox::DestroyHandleStarting() { FItemIndex = ItemIndex(); }
+
+std::string TCustomListBox::Item(int index) const {
+    if (index < 0 || index >= FItems.Count()) throw EListError(Format("List index out of bounds (%d)", index));
+    return FItems.Strings(index);
+}
+
+int TCustomListBox::AddItem(const std::string& text) {
+    int at = FItems.Count();
+    if (FSorted) {
+        at = 0;
+        while (at < FItems.Count() && CompareText(FItems.Strings(at), text) <= 0) ++at;
     }
-}
-
-void TCustomListBox::DestroyHandleStarting() {
-    FSaved = std::make_unique<TStringList>();
-    GetItems(*FSaved);
-    FSavedIndex = ItemIndex();
-}
-
-int TCustomListBox::Count() {
-    if (!HandleAllocated() && FSaved) return FSaved->Count();
-    return static_cast<int>(::SendMessageA(Handle(), LB_GETCOUNT, 0, 0));
-}
-
-std::string TCustomListBox::Item(int index) {
-    if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
-    LRESULT len = ::SendMessageA(Handle(), LB_GETTEXTLEN, index, 0);
-    std::string s(static_cast<size_t>(len) + 1, '\0');
-    LRESULT got = ::SendMessageA(Handle(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(s.data()));
-    s.resize(got < 0 ? 0 : static_cast<size_t>(got));
-    return s;
-}
-
-void TCustomListBox::AddItem(const std::string& text) {
-    if (::SendMessageA(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())) < 0)
-        throw EOutOfResources("Insufficient space for the list item");
+    InsertItem(at, text);
+    return at;
 }
 
 void TCustomListBox::InsertItem(int index, const std::string& text) {
-    if (::SendMessageA(Handle(), LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str())) < 0)
-        throw EListError(Format("List index out of bounds (%d)", index));
+    if (index < 0 || index > FItems.Count()) throw EListError(Format("List index out of bounds (%d)", index));
+    int sel = ItemIndex();
+    FItems.Insert(index, text);
+    if (sel >= index) ++sel;
+    if (HandleAllocated()) {
+        if (::SendMessageA(Handle(), LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str())) < 0)
+            throw EOutOfResources("Insufficient space for the list item");
+    }
+    SetItemIndex(sel);
 }
 
-void TCustomListBox::DeleteItem(int index) { ::SendMessageA(Handle(), LB_DELETESTRING, index, 0); }
-void TCustomListBox::ClearItems() { ::SendMessageA(Handle(), LB_RESETCONTENT, 0, 0); }
+void TCustomListBox::DeleteItem(int index) {
+    if (index < 0 || index >= FItems.Count()) throw EListError(Format("List index out of bounds (%d)", index));
+    int sel = ItemIndex();
+    FItems.Delete(index);
+    if (HandleAllocated()) ::SendMessageA(Handle(), LB_DELETESTRING, index, 0);
+    SetItemIndex(sel == index ? -1 : (sel > index ? sel - 1 : sel));
+}
+
+void TCustomListBox::ClearItems() {
+    FItems.Clear();
+    FItemIndex = -1;
+    if (HandleAllocated()) ::SendMessageA(Handle(), LB_RESETCONTENT, 0, 0);
+}
 
 void TCustomListBox::SetItems(const TStringList& items) {
-    HWND h = Handle();
-    ::SendMessageA(h, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageA(h, LB_RESETCONTENT, 0, 0);
+    ClearItems();
+    if (HandleAllocated()) ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
     for (int i = 0; i < items.Count(); ++i) AddItem(items.Strings(i));
-    ::SendMessageA(h, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(h, nullptr, TRUE);
+    if (HandleAllocated()) {
+        ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+    }
 }
 
-void TCustomListBox::GetItems(TStringList& items) {
-    items.Clear();
-    int n = Count();
-    for (int i = 0; i < n; ++i) items.Add(Item(i));
+int TCustomListBox::ItemIndex() {
+    if (HandleAllocated()) FItemIndex = static_cast<int>(::SendMessageA(Handle(), LB_GETCURSEL, 0, 0));
+    return FItemIndex;
 }
-
-int TCustomListBox::ItemIndex() { return static_cast<int>(::SendMessageA(Handle(), LB_GETCURSEL, 0, 0)); }
 
 void TCustomListBox::SetItemIndex(int index) {
     if (index < 0 || index >= Count()) index = -1;
-    ::SendMessageA(Handle(), LB_SETCURSEL, index, 0);
+    FItemIndex = index;
+    if (HandleAllocated()) ::SendMessageA(Handle(), LB_SETCURSEL, index, 0);
 }
 
-int TCustomListBox::TopIndex() { return static_cast<int>(::SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)); }
-void TCustomListBox::SetTopIndex(int index) { ::SendMessageA(Handle(), LB_SETTOPINDEX, index, 0); }
+int TCustomListBox::TopIndex() {
+    return HandleAllocated() ? static_cast<int>(::SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)) : 0;
+}
+
+void TCustomListBox::SetTopIndex(int index) {
+    if (HandleAllocated()) ::SendMessageA(Handle(), LB_SETTOPINDEX, index, 0);
+}
+
+int TCustomListBox::VisibleRows() {
+    int h = FItemHeight > 0 ? FItemHeight : 1;
+    return std::max(1, RectHeight(ClientRect()) / h);
+}
+
+void TCustomListBox::MakeVisible(int index) {
+    if (index < 0 || !HandleAllocated()) return;
+    int top = TopIndex(), rows = VisibleRows();
+    if (index < top) SetTopIndex(index);
+    else if (index >= top + rows) SetTopIndex(index - rows + 1);
+}
 
 void TCustomListBox::SetItemHeight(int height) {
     if (height <= 0) return;
@@ -387,7 +411,14 @@ void TCustomListBox::SetItemHeight(int height) {
 void TCustomListBox::SetSorted(bool value) {
     if (value == FSorted) return;
     FSorted = value;
-    RecreateWnd();
+    if (value) {
+        TStringList copy;
+        copy.Assign(FItems);
+        std::string selected = FItemIndex >= 0 ? FItems.Strings(FItemIndex) : std::string();
+        bool had = ItemIndex() >= 0;
+        SetItems(copy);
+        if (had) SetItemIndex(FItems.IndexOf(selected));
+    }
 }
 
 void TCustomListBox::SetOwnerDraw(bool value) {
@@ -396,30 +427,36 @@ void TCustomListBox::SetOwnerDraw(bool value) {
     RecreateWnd();
 }
 
+void TCustomListBox::SetScrollBar(bool value) {
+    if (value == FScrollBar) return;
+    FScrollBar = value;
+    RecreateWnd();
+}
+
 int TCustomListBox::ItemAtPos(POINT p, bool existing) {
     int n = Count();
-    int top = TopIndex();
-    int h = FOwnerDraw ? FItemHeight : static_cast<int>(::SendMessageA(Handle(), LB_GETITEMHEIGHT, 0, 0));
-    if (h <= 0) h = 1;
+    int h = FItemHeight > 0 ? FItemHeight : 1;
+    if (!FOwnerDraw && HandleAllocated()) h = std::max(1, static_cast<int>(::SendMessageA(Handle(), LB_GETITEMHEIGHT, 0, 0)));
     RECT cr = ClientRect();
-    if (p.x < cr.left || p.x >= cr.right || p.y < 0) return existing ? -1 : n;
-    int index = top + p.y / h;
+    if (p.x < cr.left || p.x >= cr.right || p.y < 0 || p.y >= cr.bottom) return existing ? -1 : n;
+    int index = TopIndex() + p.y / h;
     if (index >= n) return existing ? -1 : n;
     return index;
 }
 
 RECT TCustomListBox::ItemRect(int index) {
     RECT r{};
-    ::SendMessageA(Handle(), LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    if (HandleAllocated()) ::SendMessageA(Handle(), LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
     return r;
 }
 
-int TCustomListBox::FindPrefix(const std::string& prefix, int start) {
+int TCustomListBox::FindPrefix(const std::string& prefix, int start) const {
     int n = Count();
     if (prefix.empty() || n == 0) return -1;
+    if (start < -1 || start >= n) start = -1;
     for (int k = 1; k <= n; ++k) {
-        int i = ((start < 0 ? -1 : start) + k) % n;
-        std::string item = Item(i);
+        int i = (start + k) % n;
+        const std::string& item = FItems.Strings(i);
         if (item.size() >= prefix.size() && CompareText(item.substr(0, prefix.size()), prefix) == 0) return i;
     }
     return -1;
@@ -444,7 +481,10 @@ void TCustomListBox::DrawItem(int index, const RECT& rect, UINT state, TCanvas& 
 void TCustomListBox::WndProc(TMessage& m) {
     switch (m.Msg) {
     case CN_COMMAND:
-        if (HIWORD(m.WParam) == LBN_SELCHANGE && OnSelChange) OnSelChange(this);
+        if (HIWORD(m.WParam) == LBN_SELCHANGE) {
+            FItemIndex = ItemIndex();
+            if (OnSelChange) OnSelChange(this);
+        }
         return;
     case CN_DRAWITEM: {
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);

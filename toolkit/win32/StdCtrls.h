@@ -127,20 +127,21 @@ public:
     using TCustomEdit::TCustomEdit;
 };
 
-// The system LISTBOX control. Items live in the window; Items() mirrors them.
+// The system LISTBOX control. The items and the selection are kept by the object too, so
+// they exist before the window does and survive RecreateWnd.
 class TCustomListBox : public TWinControl {
 public:
     explicit TCustomListBox(TComponent* owner);
     ~TCustomListBox() override;
 
-    int Count();
-    std::string Item(int index);
-    void AddItem(const std::string& text);
+    int Count() const { return FItems.Count(); }
+    std::string Item(int index) const;  // EListError when out of range
+    const TStringList& Items() const { return FItems; }
+    int AddItem(const std::string& text);  // sorted position when Sorted
     void InsertItem(int index, const std::string& text);
     void DeleteItem(int index);
     void ClearItems();
     void SetItems(const TStringList& items);
-    void GetItems(TStringList& items);
     int ItemIndex();
     void SetItemIndex(int index);  // out of range: no selection
     int TopIndex();
@@ -149,12 +150,17 @@ public:
     void SetItemHeight(int height);
     int ItemAtPos(POINT p, bool existing);  // -1 when none (existing) or Count
     RECT ItemRect(int index);
+    // Rows that fit in the client area.
+    int VisibleRows();
+    void MakeVisible(int index);
     bool Sorted() const { return FSorted; }
     void SetSorted(bool value);
     // First item starting with prefix (case-insensitive) after start, wrapping; -1 when none.
-    int FindPrefix(const std::string& prefix, int start);
+    int FindPrefix(const std::string& prefix, int start) const;
     bool OwnerDraw() const { return FOwnerDraw; }
     void SetOwnerDraw(bool value);
+    bool ScrollBar() const { return FScrollBar; }
+    void SetScrollBar(bool value);
 
     TNotifyEvent OnSelChange;  // LBN_SELCHANGE (user selection)
     std::function<void(TObject* Sender, int Index, const RECT& Rect, UINT State, TCanvas& Canvas)> OnDrawItem;
@@ -168,11 +174,12 @@ protected:
     virtual void DrawItem(int index, const RECT& rect, UINT state, TCanvas& canvas);
 
 private:
+    TStringList FItems;
+    int FItemIndex = -1;
     int FItemHeight = 16;
     bool FSorted = false;
     bool FOwnerDraw = false;
-    std::unique_ptr<TStringList> FSaved;
-    int FSavedIndex = -1;
+    bool FScrollBar = true;
     TCanvas FItemCanvas;
 };
 

@@ -1,0 +1,206 @@
+// The combo box: selection model, keys, incremental search, the popup list and the mouse.
+#include <gtest/gtest.h>
+
+#include "GuiTestSupport.h"
+#include "TbsSkinComboBox.h"
+#include "TbsSkinEdit.h"
+
+using namespace corvelle;
+using namespace corvelle::test;
+
+namespace {
+
+class Combo : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        combo = new TbsSkinComboBox(form);
+        combo->SetParent(form);
+        combo->SetBounds(10, 10, 145, 20);
+        Fill({"Word(s)", "Sentence(s)", "Paragraph(s)"});
+        combo->OnClick = [this](TObject*) { log.push_back("click " + IntToStr(combo->ItemIndex())); };
+        combo->OnChange = [this](TObject*) { log.push_back("change " + combo->Text()); };
+        combo->Clock = [this] { return now; };
+    }
+    void Fill(std::initializer_list<const char*> items) {
+        TStringList list;
+        for (const char* s : items) list.Add(s);
+        combo->SetItems(list);
+    }
+    POINT ListPoint(int item) {
+        // Client point of the combo over item of the open list.
+        RECT r = combo->PopupList().ListBox().ItemRect(item);
+        POINT p{r.left + 5, (r.top + r.bottom) / 2};
+        return combo->ScreenToClient(combo->PopupList().ListBox().ClientToScreen(p));
+    }
+    TbsSkinComboBox* combo = nullptr;
+    std::vector<std::string> log;
+    DWORD now = 10000;
+};
+
+}  // namespace
+
+TEST_F(Combo, ItemIndexSetsTextAndFiresChangeThenClick) {
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->Text(), "Sentence(s)");
+    EXPECT_EQ(log, (std::vector<std::string>{"change Sentence(s)", "click 1"}));
+    log.clear();
+    combo->SetItemIndex(-1);  // text stays, OnClick still fires
+    EXPECT_EQ(combo->Text(), "Sentence(s)");
+    EXPECT_EQ(log, (std::vector<std::string>{"click -1"}));
+    log.clear();
+    combo->BeginLoading();
+    combo->SetItemIndex(0);
+    combo->EndLoading();
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"change Word(s)"}));
+}
+
+TEST_F(Combo, ArrowKeysStepWithoutWrappingAndPagesStepUnevenly) {
+    combo->SetItemIndex(0);
+    combo->SetFocus();
+    KeyDown(combo, VK_UP);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    KeyDown(combo, VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    KeyDown(combo, VK_RIGHT);
+    KeyDown(combo, VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_TRUE(combo->Focused());  // arrows never move the focus
+
+    TStringList many;
+    for (int i = 0; i < 30; ++i) many.Add(Format("item %02d", i));
+    combo->SetItems(many);
+    combo->SetItemIndex(20);
+    KeyDown(combo, VK_PRIOR);
+    EXPECT_EQ(combo->ItemIndex(), 11);  // DropDownCount + 1 up
+    KeyDown(combo, VK_NEXT);
+    EXPECT_EQ(combo->ItemIndex(), 18);  // DropDownCount - 1 down
+    KeyDown(combo, VK_NEXT);
+    KeyDown(combo, VK_NEXT);
+    KeyDown(combo, VK_NEXT);
+    EXPECT_EQ(combo->ItemIndex(), 29);
+}
+
+TEST_F(Combo, TypedCharactersSearchIncrementally) {
+    Fill({"apple", "pear", "peach", "plum", "Papaya"});
+    combo->SetItemIndex(1);  // pear
+    combo->SetFocus();
+    Type(combo, "p");
+    EXPECT_EQ(combo->Text(), "peach");  // first p after the current item
+    now += 100;
+    Type(combo, "a");
+    EXPECT_EQ(combo->Text(), "Papaya");  // "pa" from the top, any case
+    now += 500;
+    Type(combo, "a");
+    EXPECT_EQ(combo->Text(), "apple");  // pause: a new prefix
+    now += 10;
+    Type(combo, "x");
+    EXPECT_EQ(combo->Text(), "apple");  // "ax": no match, nothing changes
+    combo->SetAutoComplete(false);
+    Type(combo, "p");
+    Type(combo, "l");
+    EXPECT_EQ(combo->SearchPrefix(), "l");
+}
+
+TEST_F(Combo, EscapeRestoresTheSelectionAndEnterAccepts) {
+    combo->SetItemIndex(0);
+    combo->SetFocus();
+    log.clear();
+    ::SendMessageA(combo->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+    ASSERT_TRUE(combo->DroppedDown());
+    ::SendMessageA(combo->PopupList().ListBox().Handle(), LB_SETCURSEL, 2, 0);
+    KeyDown(combo, VK_ESCAPE);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_TRUE(log.empty());
+    ::SendMessageA(combo->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+    ::SendMessageA(combo->PopupList().ListBox().Handle(), LB_SETCURSEL, 2, 0);
+    KeyDown(combo, VK_RETURN);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), "Paragraph(s)");
+    EXPECT_EQ(log, (std::vector<std::string>{"change Paragraph(s)", "click 2"}));
+}
+
+TEST_F(Combo, ClickOpensBelowAndAPressDragReleaseAcceptsTheItem) {
+    combo->SetItemIndex(0);
+    Press(combo, 20, 10);
+    ASSERT_TRUE(combo->DroppedDown());
+    RECT list = combo->PopupList().BoundsRect();
+    POINT below = combo->ClientToScreen(POINT{0, combo->Height()});
+    EXPECT_EQ(list.top, below.y);
+    EXPECT_EQ(RectHeight(list), 3 * 20 + 4);
+    EXPECT_EQ(RectWidth(list), combo->Width());
+    POINT p = ListPoint(1);
+    MoveTo(combo, p.x, p.y);
+    EXPECT_EQ(combo->PopupList().ItemIndex(), 1);
+    Release(combo, p.x, p.y);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), "Sentence(s)");
+}
+
+TEST_F(Combo, ReleaseWithoutEnteringTheListKeepsItOpenUntilFocusLeaves) {
+    auto* other = new TbsSkinEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 200, 100, 20);
+    combo->SetItemIndex(2);
+    Click(combo, 20, 10);
+    EXPECT_TRUE(combo->DroppedDown());
+    other->SetFocus();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
+TEST_F(Combo, EmptyListNeverOpens) {
+    combo->SetItems(TStringList());
+    Click(combo, 20, 10);
+    EXPECT_FALSE(combo->DroppedDown());
+    ::SendMessageA(combo->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+    EXPECT_FALSE(combo->DroppedDown());
+}
+
+TEST_F(Combo, HoldingBelowTheListAutoScrollsToTheLastItem) {
+    TStringList many;
+    for (int i = 0; i < 12; ++i) many.Add(Format("item %02d", i));
+    combo->SetItems(many);
+    combo->SetItemIndex(0);
+    Press(combo, 20, 10);
+    ASSERT_TRUE(combo->DroppedDown());
+    POINT p = ListPoint(3);
+    MoveTo(combo, p.x, p.y);  // inside first
+    RECT list = combo->PopupList().BoundsRect();
+    POINT under = combo->ScreenToClient(POINT{list.left + 5, list.bottom + 30});
+    MoveTo(combo, under.x, under.y);
+    EXPECT_EQ(combo->AutoScrollDirection(), 2);
+    for (int i = 0; i < 20; ++i) Timer(combo, 1);  // one item per 25 ms tick
+    EXPECT_EQ(combo->PopupList().ItemIndex(), 11);
+    Release(combo, under.x, under.y);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 0);  // released outside the list: cancelled
+}
+
+TEST_F(Combo, NearTheBottomOfTheScreenTheListOpensAbove) {
+    HMONITOR mon = ::MonitorFromWindow(form->Handle(), MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ::GetMonitorInfoA(mon, &mi);
+    form->SetBounds(100, mi.rcWork.bottom - 80, 300, 80);
+    Pump();
+    combo->SetItemIndex(0);
+    Click(combo, 20, 10);
+    ASSERT_TRUE(combo->DroppedDown());
+    RECT list = combo->PopupList().BoundsRect();
+    EXPECT_EQ(list.bottom, combo->ClientToScreen(POINT{0, 0}).y);
+}
+
+TEST_F(Combo, WheelStepsTheSelection) {
+    combo->SetItemIndex(1);
+    ::SendMessageA(combo->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    ::SendMessageA(combo->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    ::SendMessageA(combo->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "Sentence(s)");
+}

@@ -1,0 +1,235 @@
+// Numeric and spin edits driven by real key, mouse and timer messages.
+#include <gtest/gtest.h>
+
+#include "Clipbrd.h"
+#include "GuiTestSupport.h"
+#include "TbsSkinNumericEdit.h"
+#include "TbsSkinSpinEdit.h"
+
+using namespace corvelle;
+using namespace corvelle::test;
+
+namespace {
+
+class NumericEdit : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        edit = new TbsSkinNumericEdit(form);
+        edit->SetParent(form);
+        edit->SetBounds(10, 10, 120, 20);
+        edit->OnChange = [this](TObject*) { ++changes; };
+    }
+    TbsSkinNumericEdit* edit = nullptr;
+    int changes = 0;
+};
+
+class SpinEdit : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        spin = new TbsSkinSpinEdit(form);
+        spin->SetParent(form);
+        spin->SetBounds(10, 10, 120, 20);
+        spin->OnChange = [this](TObject*) { ++changes; };
+    }
+    TbsSkinSpinEdit* spin = nullptr;
+    int changes = 0;
+};
+
+}  // namespace
+
+TEST_F(NumericEdit, AssignedValuesAreClampedFormattedAndKeptUnrounded) {
+    EXPECT_EQ(edit->Text(), "0");
+    EXPECT_EQ(edit->Width(), 120);
+    struct Case {
+        double min, max, value, stored;
+        TbsValueType type;
+        const char* text;
+    } cases[] = {
+        {0, 0, -12345, -12345, TbsValueType::vtInteger, "-12345"},
+        {1, 10, 12, 10, TbsValueType::vtInteger, "10"},
+        {1, 10, -3, 1, TbsValueType::vtInteger, "1"},
+        {0, 0, 2.5, 2.5, TbsValueType::vtInteger, "2"},
+        {0, 0, 3.5, 3.5, TbsValueType::vtInteger, "4"},
+        {0, 0, 66.666, 66.666, TbsValueType::vtInteger, "67"},
+    };
+    for (const Case& c : cases) {
+        edit->SetMinValue(c.min);
+        edit->SetMaxValue(c.max);
+        edit->SetValueType(c.type);
+        edit->SetValue(c.value);
+        EXPECT_EQ(edit->Value(), c.stored);
+        EXPECT_EQ(edit->Text(), c.text);
+    }
+    edit->SetValueType(TbsValueType::vtFloat);
+    edit->SetValue(12.5);
+    EXPECT_EQ(edit->Text(), std::string("12") + bsDecimalSeparator() + "50");
+}
+
+TEST_F(NumericEdit, OnChangeFiresOnlyWhenTheTextChanges) {
+    edit->SetValue(5);
+    EXPECT_EQ(changes, 1);
+    edit->SetValue(5.2);  // still shows 5: no text change, no event
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->Value(), 5.2);
+}
+
+TEST_F(NumericEdit, TypedTextUpdatesTheValueAndRefusedKeysBeep) {
+    edit->SetMinValue(1);
+    edit->SetMaxValue(100);
+    edit->SetText("");
+    edit->SetFocus();
+    unsigned beeps = BeepCount();
+    Type(edit, "5");
+    EXPECT_EQ(edit->Value(), 5);
+    Type(edit, "x.");  // neither allowed for integers
+    EXPECT_EQ(BeepCount(), beeps + 2);
+    EXPECT_EQ(edit->Text(), "5");
+    Type(edit, "00");  // 500 is above the bound: rewritten to 100
+    EXPECT_EQ(edit->Value(), 100);
+    EXPECT_EQ(edit->Text(), "100");
+    edit->SetSelStart(3);
+    Type(edit, "-");  // allowed anywhere, but "100-" is no number: Value stays
+    EXPECT_EQ(edit->Text(), "100-");
+    EXPECT_EQ(edit->Value(), 100);
+    Type(edit, "-");  // a second minus is refused
+    EXPECT_EQ(edit->Text(), "100-");
+    edit->SetText("99999999999999999999999");  // too long for any integer: Value stays
+    EXPECT_EQ(edit->Value(), 100);
+}
+
+TEST_F(NumericEdit, UpDownKeysStepOnlyWhenSupported) {
+    edit->SetValue(3);
+    edit->SetFocus();
+    KeyDown(edit, VK_UP);
+    EXPECT_EQ(edit->Value(), 3);
+    edit->SetSupportUpDownKeys(true);
+    edit->SetIncrement(2);
+    KeyDown(edit, VK_UP);
+    KeyDown(edit, VK_UP);
+    KeyDown(edit, VK_DOWN);
+    EXPECT_EQ(edit->Value(), 5);
+    EXPECT_EQ(edit->Text(), "5");
+}
+
+TEST_F(NumericEdit, ReadOnlyRefusesEditingAndEnterStaysOutOfTheWindow) {
+    edit->SetValue(42);
+    edit->SetReadOnly(true);
+    edit->SetFocus();
+    edit->SelectAll();
+    Type(edit, "7");
+    KeyDown(edit, VK_DELETE);
+    ::SendMessageA(edit->Handle(), WM_CUT, 0, 0);
+    ::SendMessageA(edit->Handle(), WM_CLEAR, 0, 0);
+    EXPECT_EQ(edit->Text(), "42");
+    edit->SetReadOnly(false);
+    char seen = 0;
+    edit->OnKeyPress = [&](TObject*, char& key) { seen = key; };
+    edit->SetSelStart(2);
+    Type(edit, "\r");
+    EXPECT_EQ(seen, '\r');
+    EXPECT_EQ(edit->Text(), "42");  // no line break in the text
+}
+
+TEST_F(SpinEdit, TypingUpdatesTheValueAndOnlyRealChangesFire) {
+    spin->SetMaxValue(100);
+    spin->SetMinValue(1);
+    EXPECT_EQ(spin->Value(), 1);  // raised to the new minimum
+    changes = 0;
+    spin->Edit().SetText("");
+    spin->Edit().SetFocus();
+    Type(&spin->Edit(), "500");
+    EXPECT_EQ(spin->Value(), 100);
+    EXPECT_EQ(spin->Edit().Text(), "100");
+    EXPECT_EQ(spin->Text(), "100");
+    EXPECT_EQ(changes, 3);  // 5, 50, then 100 for the rewritten 500
+}
+
+TEST_F(SpinEdit, MinusThenDigitGivesANegativeValueWithoutBounds) {
+    spin->Edit().SetText("");
+    changes = 0;
+    spin->Edit().SetFocus();
+    Type(&spin->Edit(), "-");
+    EXPECT_EQ(changes, 0);
+    Type(&spin->Edit(), "7");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(spin->Value(), -7);
+}
+
+TEST_F(SpinEdit, AssigningFiresEvenWithoutChangeButNotFromInsideOnChange) {
+    spin->SetValue(0);
+    EXPECT_EQ(changes, 1);
+    spin->OnChange = [this](TObject*) {
+        ++changes;
+        spin->SetValue(1);
+    };
+    spin->SetValue(5);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(spin->Value(), 1);
+    EXPECT_EQ(spin->Edit().Text(), "1");
+}
+
+TEST_F(SpinEdit, EditorDisabledRefusesTypingButKeysAndWheelStep) {
+    spin->SetEditorEnabled(false);
+    spin->Edit().SetFocus();
+    unsigned beeps = BeepCount();
+    Type(&spin->Edit(), "5\b");
+    EXPECT_EQ(BeepCount(), beeps + 2);
+    EXPECT_EQ(spin->Value(), 0);
+    KeyDown(&spin->Edit(), VK_UP);
+    KeyDown(&spin->Edit(), VK_UP);
+    EXPECT_EQ(spin->Value(), 2);
+    ::SendMessageA(spin->Edit().Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(spin->Value(), 3);  // a delta <= 0 steps up
+    ::SendMessageA(spin->Edit().Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(spin->Value(), 2);
+}
+
+TEST_F(SpinEdit, IntegerTypeRoundsTheIncrement) {
+    spin->SetIncrement(0.4);
+    spin->SetValueType(TbsValueType::vtInteger);
+    EXPECT_EQ(spin->Increment(), 1.0);
+    spin->SetIncrement(2.6);
+    spin->SetValueType(TbsValueType::vtInteger);
+    EXPECT_EQ(spin->Increment(), 3.0);
+}
+
+TEST_F(SpinEdit, HeldButtonRepeatsAfterTheFirstDelayAndStepsOnceOnRelease) {
+    RECT up = spin->ButtonRect(0);
+    int x = (up.left + up.right) / 2, y = (up.top + up.bottom) / 2;
+    Press(spin, x, y);
+    EXPECT_TRUE(spin->ButtonPressed(0));
+    EXPECT_EQ(spin->Value(), 0);  // no step at the press
+    Timer(spin, 1);               // 500 ms: only switches to 100 ms
+    EXPECT_EQ(spin->Value(), 0);
+    Timer(spin, 1);
+    Timer(spin, 1);
+    EXPECT_EQ(spin->Value(), 2);
+    Release(spin, x, y);
+    EXPECT_EQ(spin->Value(), 3);
+    EXPECT_FALSE(spin->RepeatTimerActive());
+    // A short click steps exactly once; down button steps down.
+    RECT down = spin->ButtonRect(1);
+    Click(spin, (down.left + down.right) / 2, (down.top + down.bottom) / 2);
+    EXPECT_EQ(spin->Value(), 2);
+    // Pressing, moving off and releasing elsewhere does not step.
+    Press(spin, x, y);
+    MoveTo(spin, 5, 5);
+    EXPECT_FALSE(spin->ButtonHot(0));
+    Release(spin, 5, 5);
+    EXPECT_EQ(spin->Value(), 2);
+}
+
+TEST_F(SpinEdit, DefaultLookShowsHotAndPressedButtons) {
+    RECT up = spin->ButtonRect(0);
+    int x = (up.left + up.right) / 2;
+    EXPECT_EQ(PixelOf(spin, up.left, up.top + 1), ColorToRGB(clBtnFace));
+    MoveTo(spin, x, up.top + 2, false);
+    EXPECT_TRUE(spin->ButtonHot(0));
+    EXPECT_EQ(PixelOf(spin, up.left, up.top + 1), clNavy);
+    EXPECT_EQ(PixelOf(spin, up.left + 2, up.top + 2), bsHotFill);
+    Press(spin, x, up.top + 2);
+    EXPECT_EQ(PixelOf(spin, up.left + 2, up.top + 2), bsPressedFill);
+    Release(spin, x, up.top + 2);
+}
