@@ -130,7 +130,7 @@ void DrawFrame(const TTheme& t, const std::string& dir) {
         }
     // Client area (8,25)-(130,86) with a hairline around it.
     cv.Frame(7, 24, 124, 63, t.ClientEdge);
-    cv.Fill(8, 25, 122, 61, t.Client);
+    cv.Fill(8, 25, 122, 61, t.Frame);  // the panels laid over it share this colour
     ToBitmap8(cv.Image).SaveToFile(dir + "frame.bmp");
     mask.SaveToFile(dir + "mask.bmp");
 }
