@@ -13,11 +13,16 @@
 #include "Segmenter.h"
 #include "SysUtils.h"
 #include "WordDocument.h"
-#if __has_include("bsSkinControls.h")
-#include "bsSkinControls.h"
-#else
-#include "SkinControlsAdapter.h"
-#endif
+#include "TbsSkinBevel.h"
+#include "TbsSkinButton.h"
+#include "TbsSkinComboBox.h"
+#include "TbsSkinEdit.h"
+#include "TbsSkinNumericEdit.h"
+#include "TbsSkinPanel.h"
+#include "TbsSkinRichEdit.h"
+#include "TbsSkinScrollBar.h"
+#include "TbsSkinSpinEdit.h"
+#include "TbsSkinStdLabel.h"
 
 namespace corvelle {
 
@@ -92,7 +97,7 @@ TbsSkinButton* MakeButton(TComponent* owner, TWinControl* parent, int left, int 
 TbsSkinNumericEdit* MakeNumber(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
                                bool readOnly) {
     auto* e = Make<TbsSkinNumericEdit>(owner, parent, left, top, width, height);
-    e->SetValueType(vtInteger);
+    e->SetValueType(TbsValueType::vtInteger);
     e->SetValue(0);
     if (readOnly) {
         e->SetReadOnly(true);
@@ -152,15 +157,18 @@ void TfrmMain::BuildControls() {
     lblMinLength = MakeLabel(this, panBottom, 340, 13, "Minimun Length Of the Matching Parts = ");
     lblMinLength->SetAnchors(akTop | akRight);
     minNumWords = Make<TbsSkinSpinEdit>(this, panBottom, 537, 9, 49, 20);
-    minNumWords->SetValueType(vtInteger);
+    minNumWords->SetValueType(TbsValueType::vtInteger);
     minNumWords->SetIncrement(1);
     minNumWords->SetValue(1);
     minNumWords->SetAnchors(akTop | akRight);
     minNumWords->OnChange = [this](TObject* s) { minNumWordsChange(s); };
     cbxType = Make<TbsSkinComboBox>(this, panBottom, 596, 9, 145, 20);
-    cbxType->Items().Add("Word(s)");
-    cbxType->Items().Add("Sentence(s)");
-    cbxType->Items().Add("Paragraph(s)");
+    TStringList units;
+    units.Add("Word(s)");
+    units.Add("Sentence(s)");
+    units.Add("Paragraph(s)");
+    cbxType->SetItems(units);
+    cbxType->SetStyle(TbsSkinCustomComboBoxStyle::bscbFixedStyle);
     cbxType->SetItemIndex(0);
     cbxType->SetAnchors(akTop | akRight);
     lblLink1URL = new TbsSkinLinkLabel(this);
@@ -168,14 +176,14 @@ void TfrmMain::BuildControls() {
     lblLink1URL->SetLeft(13);
     lblLink1URL->SetTop(36);
     lblLink1URL->SetCaption("Google");
-    lblLink1URL->URL = "http://www.google.com/";
+    lblLink1URL->SetURL("http://www.google.com/");
     lblLink2URL = new TbsSkinLinkLabel(this);
     lblLink2URL->SetParent(panBottom);
     lblLink2URL->SetLeft(701);
     lblLink2URL->SetTop(36);
     lblLink2URL->SetAlignment(TAlignment::taRightJustify);
     lblLink2URL->SetCaption("Google");
-    lblLink2URL->URL = "http://www.google.com/";
+    lblLink2URL->SetURL("http://www.google.com/");
     lblLink2URL->SetAnchors(akTop | akRight);
 
     panLeft = new TbsSkinGroupBox(this);
@@ -206,16 +214,16 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
 
     a.panCounts = MakePanel(this, group, TAlign::alBottom, 113);
     MakeLabel(this, a.panCounts, 8, 6, "Contains");
-    auto* rule = Make<TbsSkinBevel>(this, a.panCounts, 60, 12, 280, 2);
+    auto* rule = Make<TbsSkinBevel>(this, a.panCounts, 60, 12, 290, 2);
     rule->SetShape(TBevelShape::bsTopLine);
     a.edtWords = MakeNumber(this, a.panCounts, 8, 26, 49, 18, false);
     MakeLabel(this, a.panCounts, 60, 29, " Words,");
-    a.edtSenten = MakeNumber(this, a.panCounts, 110, 26, 49, 18, false);
-    MakeLabel(this, a.panCounts, 163, 29, "Sentences,");
-    a.edtParag = MakeNumber(this, a.panCounts, 225, 26, 49, 18, false);
-    MakeLabel(this, a.panCounts, 278, 29, "Paragraphs");
+    a.edtSenten = MakeNumber(this, a.panCounts, 108, 26, 49, 18, false);
+    MakeLabel(this, a.panCounts, 160, 29, "Sentences,");
+    a.edtParag = MakeNumber(this, a.panCounts, 228, 26, 49, 18, false);
+    MakeLabel(this, a.panCounts, 280, 29, "Paragraphs");
     MakeLabel(this, a.panCounts, 8, 58, "Keyword phrase:");
-    a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 95, 55, 242, 18);
+    a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 100, 55, 242, 18);
     a.btnCalculateKwDensity = MakeButton(this, a.panCounts, 8, 83, 174, 20, "Calculate Keyword Density",
                                          [this, pane](TObject*) { RunKeywordDensity(pane); });
     a.edtDensPerc = MakeNumber(this, a.panCounts, 188, 84, 49, 18, true);
@@ -225,7 +233,7 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
 
     a.scrArticle = new TbsSkinScrollBar(this);
     a.scrArticle->SetParent(group);
-    a.scrArticle->SetKind(sbVertical);
+    a.scrArticle->SetKind(TScrollBarKind::sbVertical);
     a.scrArticle->SetWidth(19);
     a.scrArticle->SetAlign(TAlign::alRight);
     a.rchArticle = new TbsSkinRichEdit(this);
@@ -473,7 +481,7 @@ void TfrmMain::RunKeywordDensity(int pane) {
         FillPane(edit, runs);
     }
     a.edtDensTotal->SetValue(density.Occurrences);
-    a.edtDensPerc->SetValueType(vtFloat);
+    a.edtDensPerc->SetValueType(TbsValueType::vtFloat);
     a.edtDensPerc->SetDecimal(2);
     a.edtDensPerc->SetValue(density.Percent);
 }

@@ -11,11 +11,16 @@
 #include "Segmenter.h"
 #include "WindowTestSupport.h"
 #include "ZipFixture.h"
-#if __has_include("bsSkinControls.h")
-#include "bsSkinControls.h"
-#else
-#include "SkinControlsAdapter.h"
-#endif
+#include "TbsSkinBevel.h"
+#include "TbsSkinButton.h"
+#include "TbsSkinComboBox.h"
+#include "TbsSkinEdit.h"
+#include "TbsSkinNumericEdit.h"
+#include "TbsSkinPanel.h"
+#include "TbsSkinRichEdit.h"
+#include "TbsSkinScrollBar.h"
+#include "TbsSkinSpinEdit.h"
+#include "TbsSkinStdLabel.h"
 
 using namespace corvelle;
 using namespace corvelle::testing;
@@ -66,6 +71,8 @@ protected:
         Application->OnException = nullptr;
         Comparing = false;
     }
+    // Shown, as a user has it (the skinned buttons track the mouse over a visible window).
+    // Closing a shown window costs Wine seconds without a window manager, so tables reuse one.
     TfrmMain& Open() {
         Form = new TfrmMain(Application, Dir);
         Form->ChooseImportFile = [this](std::string& name) {
@@ -176,8 +183,8 @@ TEST_F(MainWindowTest, CompareShowsThePercentageAndPaintsExactlyTheStoredTexts) 
         {"minimum below one compares as one", "c a b", "a b c", -4, 0, nullptr},
         {"accented letters and tabs", "caf\xE9\tcr\xE8me, br\xFBl\xE9e", "CAF\xE9\tcr\xE8me br\xFBl\xE9e!", 1, 0, "100"},
     };
+    TfrmMain& f = Open();
     for (const Case& c : cases) {
-        TfrmMain& f = Open();
         SetPane(1, c.text1);
         SetPane(2, c.text2);
         f.minNumWords->SetValue(c.minLength);
@@ -208,8 +215,6 @@ TEST_F(MainWindowTest, CompareShowsThePercentageAndPaintsExactlyTheStoredTexts) 
             const std::vector<TCharFormat> reference = RunByRunReference(f, pane, text, words);
             EXPECT_EQ(streamed, reference) << c.name << " pane " << pane;
         }
-        delete Form;
-        Form = nullptr;
     }
 }
 
@@ -296,8 +301,8 @@ TEST_F(MainWindowTest, KeywordDensityMarksAndCounts) {
         {"empty phrase", "some words", "", "0", "0.00", {}},
         {"no words in the pane", "... !!", ".", "3", "0.00", {{0, 3}}},
     };
+    TfrmMain& f = Open();
     for (const Case& c : cases) {
-        TfrmMain& f = Open();
         SetPane(1, "left pane cat");
         SetPane(2, c.text);
         const auto pane1 = CharFormats(Pane(1));
@@ -331,8 +336,6 @@ TEST_F(MainWindowTest, KeywordDensityMarksAndCounts) {
         // Pane 1 is another pane's business.
         EXPECT_EQ(CharFormats(Pane(1)), pane1) << c.name;
         EXPECT_EQ(Shown(f.Article1.edtDensTotal), "0") << c.name;
-        delete Form;
-        Form = nullptr;
     }
 }
 
