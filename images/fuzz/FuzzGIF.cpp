@@ -1,7 +1,8 @@
-// GIF reader on arbitrary bytes: every frame is decoded, as the animator would.
+// GIF reader on arbitrary bytes: every frame is decoded and composed, as the animator would.
 #include <cstddef>
 #include <cstdint>
 
+#include "GIFComposer.h"
 #include "GIFImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,6 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const corvelle::TDIBits& bits = image.Frame(i).Bitmap();
             (void)bits.Empty();
         } catch (const corvelle::Exception&) {
+        }
+    }
+    // Composition logic does not depend on the screen size; large screens only cost time.
+    if (int64_t{image.ScreenWidth()} * image.ScreenHeight() <= (1 << 20)) {
+        corvelle::TGIFComposer composer;
+        for (int i = 0; i < image.FrameCount() && i < 64; ++i) {
+            try {
+                uint32_t t;
+                composer.Compose(image, i, (data[size - 1] & 1) != 0, 0xFFFFFF, t);
+            } catch (const corvelle::Exception&) {
+            }
         }
     }
     return 0;

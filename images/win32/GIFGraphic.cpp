@@ -2,7 +2,13 @@
 
 namespace corvelle {
 
+UINT TGIFGraphic::ClipboardFormat() {
+    static const UINT format = ::RegisterClipboardFormatA("GIF Image");
+    return format;
+}
+
 TGIFGraphic::TGIFGraphic() {
+    ClipboardFormat();
     FTransparent = true;
     FImage.OnChange = [this](TGIFImage&) {
         FFrameBitmap.reset();

@@ -21,6 +21,8 @@ public:
     bool Empty() override { return FImage.Empty(); }
     bool Transparent() override;
     TGIFImage& Image() { return FImage; }
+    // The clipboard format "GIF Image", registered with the system once per process.
+    static UINT ClipboardFormat();
 
 private:
     TGIFImage FImage;
