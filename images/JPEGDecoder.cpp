@@ -208,6 +208,13 @@ TDIBits DecodeJPEG(const uint8_t* data, size_t size, const TJPEGDecodeOptions& o
     info.buffered_image = scanByScan ? TRUE : FALSE;
 
     jpeg_start_decompress(&info);
+    // Only grey, RGB and CMYK samples (or palette indices of grey or RGB) have a meaning here;
+    // files of other component counts are refused rather than misread.
+    const int components = info.output_components;
+    const bool usable = info.quantize_colors
+                            ? components == 1 && (info.out_color_components == 1 || info.out_color_components == 3)
+                            : components == 1 || components == 3 || (components == 4 && info.out_color_space == JCS_CMYK);
+    if (!usable) ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
     ctx->Bits.Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                        info.quantize_colors ? 8 : 24);
     ctx->Row.assign(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components), 0);

@@ -5,20 +5,25 @@
 #include "JPEGDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    corvelle::TJPEGDecodeOptions options;
-    // The first byte picks the options so both output paths and scan-by-scan display get fuzzed.
-    corvelle::TJPEGCallbacks callbacks;
-    if (size > 0) {
-        options.PixelFormat = (data[0] & 1) ? corvelle::jf8Bit : corvelle::jf24Bit;
-        options.Grayscale = (data[0] & 2) != 0;
-        options.ProgressiveDisplay = (data[0] & 4) != 0;
-        options.Scale = static_cast<corvelle::TJPEGScale>((data[0] >> 3) & 3);
-        callbacks.OnScan = [](const corvelle::TDIBits&) {};
-    }
     try {
         corvelle::ReadJPEGHeader(data, size);
-        corvelle::DecodeJPEG(data, size, options, callbacks);
     } catch (const corvelle::EJPEG&) {
+    }
+    // The picture class's defaults, then a variant picked by the input's size (its first byte
+    // is always 0xFF in anything that gets past the header).
+    corvelle::TJPEGDecodeOptions variant;
+    corvelle::TJPEGCallbacks callbacks;
+    variant.PixelFormat = (size & 1) ? corvelle::jf8Bit : corvelle::jf24Bit;
+    variant.Grayscale = (size & 2) != 0;
+    variant.ProgressiveDisplay = (size & 4) != 0;
+    variant.Scale = static_cast<corvelle::TJPEGScale>((size >> 3) & 3);
+    variant.Performance = (size & 32) ? corvelle::jpBestSpeed : corvelle::jpBestQuality;
+    callbacks.OnScan = [](const corvelle::TDIBits&) {};
+    for (const corvelle::TJPEGDecodeOptions& options : {corvelle::TJPEGDecodeOptions{}, variant}) {
+        try {
+            corvelle::DecodeJPEG(data, size, options, callbacks);
+        } catch (const corvelle::EJPEG&) {
+        }
     }
     return 0;
 }

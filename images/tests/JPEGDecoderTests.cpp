@@ -146,6 +146,25 @@ TEST(JPEGDecoder, ErrorsCarryLibjpegCodes) {
     }
 }
 
+// Samples of an unknown colour space with 2 or 4 components are refused, in every format.
+TEST(JPEGDecoder, UnknownComponentLayoutsAreRefused) {
+    TJPEGDecodeOptions eightBit;
+    eightBit.PixelFormat = jf8Bit;
+    for (const char* file : {"two-components.jpg", "four-components.jpg"}) {
+        auto data = Fixture(file);
+        ASSERT_FALSE(data.empty());
+        for (const TJPEGDecodeOptions& options : {TJPEGDecodeOptions{}, eightBit}) {
+            SCOPED_TRACE(std::string(file) + (options.PixelFormat == jf8Bit ? " 8 bits" : " 24 bits"));
+            try {
+                DecodeJPEG(data.data(), data.size(), options);
+                ADD_FAILURE() << "decoded";
+            } catch (const EJPEG& e) {
+                EXPECT_EQ(e.Message(), JpegError(JERR_CONVERSION_NOTIMPL));
+            }
+        }
+    }
+}
+
 TEST(JPEGDecoder, OversizedImageIsRefusedBeforeDecoding) {
     auto data = Fixture("halves.jpg");
     // Patch the frame header (SOF0: FF C0, length, precision, height, width) to 30000 x 30000.
