@@ -146,11 +146,12 @@ TEST(JPEGDecoder, ErrorsCarryLibjpegCodes) {
     }
 }
 
-// Samples of an unknown colour space with 2 or 4 components are refused, in every format.
+// Two components of an unknown colour space are neither grey nor RGB nor CMYK: refused in
+// every output format (reading them as RGB ran past the row).
 TEST(JPEGDecoder, UnknownComponentLayoutsAreRefused) {
     TJPEGDecodeOptions eightBit;
     eightBit.PixelFormat = jf8Bit;
-    for (const char* file : {"two-components.jpg", "four-components.jpg"}) {
+    for (const char* file : {"two-components.jpg"}) {
         auto data = Fixture(file);
         ASSERT_FALSE(data.empty());
         for (const TJPEGDecodeOptions& options : {TJPEGDecodeOptions{}, eightBit}) {
