@@ -7,33 +7,9 @@
 
 #include "Controls.h"
 #include "Graphics.h"
+#include "SyncObjects.h"
 
 namespace corvelle {
-
-// A critical section owned for the object's life.
-class TCriticalSection {
-public:
-    TCriticalSection() { ::InitializeCriticalSection(&FSection); }
-    ~TCriticalSection() { ::DeleteCriticalSection(&FSection); }
-    TCriticalSection(const TCriticalSection&) = delete;
-    TCriticalSection& operator=(const TCriticalSection&) = delete;
-    void Enter() { ::EnterCriticalSection(&FSection); }
-    void Leave() { ::LeaveCriticalSection(&FSection); }
-
-private:
-    CRITICAL_SECTION FSection;
-};
-
-class TLockGuard {
-public:
-    explicit TLockGuard(TCriticalSection& lock) : FLock(lock) { FLock.Enter(); }
-    ~TLockGuard() { FLock.Leave(); }
-    TLockGuard(const TLockGuard&) = delete;
-    TLockGuard& operator=(const TLockGuard&) = delete;
-
-private:
-    TCriticalSection& FLock;
-};
 
 class TImageControl : public TGraphicControl {
 public:

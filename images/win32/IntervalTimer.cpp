@@ -45,17 +45,10 @@ TTimerThread::TTimerThread(TIntervalTimer* owner)
     : FOwner(owner),
       FWakeUp(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       FReconfig(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
-    ::InitializeCriticalSection(&FLock);
-    if (!FWakeUp || !FReconfig) {
-        ::DeleteCriticalSection(&FLock);
-        throw EOutOfResources("Cannot create the timer events");
-    }
+    if (!FWakeUp || !FReconfig) throw EOutOfResources("Cannot create the timer events");
     unsigned id = 0;
     HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &TTimerThread::Main, this, 0, &id));
-    if (!thread) {
-        ::DeleteCriticalSection(&FLock);
-        throw EOutOfResources("Cannot create the timer thread");
-    }
+    if (!thread) throw EOutOfResources("Cannot create the timer thread");
     FThread.Reset(thread);
     FThreadId = id;
 }
@@ -70,7 +63,6 @@ TTimerThread::~TTimerThread() {
         MSG msg;
         ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    ::DeleteCriticalSection(&FLock);
 }
 
 void TTimerThread::Configure(bool active, uint32_t interval, TThreadPriority priority) {
@@ -81,10 +73,8 @@ void TTimerThread::Configure(bool active, uint32_t interval, TThreadPriority pri
 }
 
 std::exception_ptr TTimerThread::LastException() const {
-    ::EnterCriticalSection(&FLock);
-    std::exception_ptr e = FException;
-    ::LeaveCriticalSection(&FLock);
-    return e;
+    TLockGuard guard(FLock);
+    return FException;
 }
 
 unsigned __stdcall TTimerThread::Main(void* self) {
@@ -103,9 +93,10 @@ void TTimerThread::Execute() {
             FOwner->DeliverFromWorker();
         } catch (const Exception&) {
             std::exception_ptr e = std::current_exception();
-            ::EnterCriticalSection(&FLock);
-            FException = e;
-            ::LeaveCriticalSection(&FLock);
+            {
+                TLockGuard guard(FLock);
+                FException = e;
+            }
             ::SendMessageA(FOwner->FWindow.Get(), WM_REPORT_ERROR, 0, reinterpret_cast<LPARAM>(&e));
         } catch (...) {
             // Anything else would end the process from a worker thread; the timer keeps running.
@@ -134,7 +125,10 @@ TIntervalTimer::TIntervalTimer(TComponent* owner) : TComponent(owner), FGuiThrea
 TIntervalTimer::~TIntervalTimer() {
     FDestroying = true;
     FEnabled = false;
-    FOnTimer = nullptr;
+    {
+        TLockGuard guard(FHandlerLock);
+        FOnTimer = nullptr;
+    }
     FThread.reset();
     if (FWindowTimer) ::KillTimer(FWindow.Get(), kTimerId);
     ::SetWindowLongPtrA(FWindow.Get(), GWLP_USERDATA, 0);
@@ -164,8 +158,14 @@ void TIntervalTimer::SetThreadPriority(TThreadPriority value) {
 }
 
 void TIntervalTimer::SetOnTimer(TNotifyEvent handler) {
-    bool changed = static_cast<bool>(handler) != static_cast<bool>(FOnTimer);
-    FOnTimer = std::move(handler);
+    bool changed;
+    {
+        TLockGuard guard(FHandlerLock);
+        changed = static_cast<bool>(handler) != static_cast<bool>(FOnTimer);
+        FOnTimer.swap(handler);
+    }
+    // The previous handler (now in handler) may be the one running this call: it is destroyed
+    // when this function returns, not while it runs.
     if (changed) UpdateTimer();
 }
 
@@ -190,7 +190,14 @@ void TIntervalTimer::UpdateTimer() {
 bool TIntervalTimer::Ticking() const { return FThreaded ? FThread->Active() : FWindowTimer; }
 
 void TIntervalTimer::Tick() {
-    if (FEnabled && !FDestroying && FOnTimer) FOnTimer(this);
+    if (!FEnabled || FDestroying) return;
+    // A copy: the handler may replace or clear OnTimer while it runs.
+    TNotifyEvent handler;
+    {
+        TLockGuard guard(FHandlerLock);
+        handler = FOnTimer;
+    }
+    if (handler) handler(this);
 }
 
 void TIntervalTimer::DeliverFromWorker() {

@@ -12,31 +12,11 @@
 #include <memory>
 
 #include "Controls.h"
+#include "SyncObjects.h"
 
 namespace corvelle {
 
 enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
-
-// Owns a kernel handle (thread, event) and closes it.
-class TKernelHandle {
-public:
-    TKernelHandle() = default;
-    explicit TKernelHandle(HANDLE handle) : FHandle(handle) {}
-    ~TKernelHandle() {
-        if (FHandle) ::CloseHandle(FHandle);
-    }
-    TKernelHandle(const TKernelHandle&) = delete;
-    TKernelHandle& operator=(const TKernelHandle&) = delete;
-    HANDLE Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-    void Reset(HANDLE handle) {
-        if (FHandle) ::CloseHandle(FHandle);
-        FHandle = handle;
-    }
-
-private:
-    HANDLE FHandle = nullptr;
-};
 
 // Owns a window and destroys it.
 class TWindowHandle {
@@ -89,7 +69,7 @@ private:
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FActive{false};
     std::atomic<uint32_t> FInterval{1000};
-    mutable CRITICAL_SECTION FLock;
+    mutable TCriticalSection FLock;
     std::exception_ptr FException;
 };
 
@@ -131,7 +111,7 @@ private:
     // Worker side: hands the tick to the GUI thread (sync) or runs it here.
     void DeliverFromWorker();
 
-    bool FEnabled = true;
+    std::atomic<bool> FEnabled{true};
     uint32_t FInterval = 1000;
     TNotifyEvent FOnTimer;
     bool FSyncEvent = true;
@@ -140,6 +120,7 @@ private:
     bool FWindowTimer = false;
     int FReconfigureCount = 0;
     std::atomic<bool> FDestroying{false};
+    TCriticalSection FHandlerLock;  // the worker reads OnTimer while the GUI thread may set it
     DWORD FGuiThreadId;
     TWindowHandle FWindow;  // GUI-thread window: window-timer ticks and calls from the worker
     std::unique_ptr<TTimerThread> FThread;

@@ -89,8 +89,9 @@ TEST_F(GIFAnimatorTest, DelaysAreClampedAndOnePassWithoutLoopStops) {
     Animator->SetAnimate(true);
     Load(ThreeFrames(0, 3, 1500));
     intervals.push_back(Animator->Timer().Interval());
+    // Through the timer's own tick: the last one clears the handler that is running it.
     for (int i = 0; i < 3; ++i) {
-        Animator->TimerTick(nullptr);
+        Animator->Timer().Tick();
         intervals.push_back(Animator->Timer().Interval());
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0}));
