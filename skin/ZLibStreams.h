@@ -9,10 +9,8 @@
 
 namespace corvelle {
 
-CORVELLE_EXCEPTION(EZlibError, Exception);
-CORVELLE_EXCEPTION(ECompressionError, EZlibError);
-CORVELLE_EXCEPTION(EDecompressionError, EZlibError);
-
+// Failures raise ECompressionError ("error") and EDecompressionError ("compression error")
+// from SysUtils.h; refused operations say "Invalid stream operation".
 struct TZStreamState;
 
 // Write-only. Seeking is refused except for asking the position.

@@ -61,6 +61,10 @@ CORVELLE_EXCEPTION(EExternalException, Exception);
 // Picture errors.
 CORVELLE_EXCEPTION(EInvalidGraphic, Exception);
 CORVELLE_EXCEPTION(EInvalidGraphicOperation, Exception);
+// zlib errors: skin packages and the reporter's data block.
+CORVELLE_EXCEPTION(EZlibError, Exception);
+CORVELLE_EXCEPTION(ECompressionError, EZlibError);
+CORVELLE_EXCEPTION(EDecompressionError, EZlibError);
 CORVELLE_EXCEPTION(EJPEG, EInvalidGraphic);
 // A document that cannot be read as an article (import).
 CORVELLE_EXCEPTION(EDocumentError, Exception);
