@@ -32,13 +32,23 @@ struct TUnitHeader {
     uint32_t Offset = 0;
     uint32_t Size = 0;
     uint32_t RecordBytes = 0;
+    size_t NamePosition = 0;
 };
 
-bool ReadUnitHeader(TTalvicByteReader& r, TUnitHeader& h) {
-    if (!r.ShortString(h.Name) || !r.U32(h.FirstLine) || !r.U32(h.Offset) || !r.U32(h.Size) ||
+// Reads a unit header; the name is decoded only when wanted (units that are skipped over
+// need none). Names are the file names as stored: C++ headers such as "vector" have no
+// extension, and none is made up for them.
+bool ReadUnitHeader(TTalvicByteReader& r, TUnitHeader& h, bool withName = true) {
+    const size_t start = r.Position();
+    uint8_t nameLength;
+    if (!r.U8(nameLength) || !r.Skip(nameLength) || !r.U32(h.FirstLine) || !r.U32(h.Offset) || !r.U32(h.Size) ||
         !r.U32(h.RecordBytes))
         return false;
-    if (h.Name.find('.') == std::string::npos) h.Name += ".pas";
+    h.NamePosition = start;
+    if (withName) {
+        TTalvicByteReader name(r.Current() - (r.Position() - start), 1 + nameLength);
+        name.ShortString(h.Name);
+    }
     return h.RecordBytes <= r.Remaining();
 }
 
@@ -192,10 +202,12 @@ bool ResolveTalvicLine(const uint8_t* data, size_t size, uint16_t version, uint3
     if (!SkipProcedureTable(r, version) || !r.U32(units)) return false;
     for (uint32_t u = 0; u < units; u++) {
         TUnitHeader h;
-        if (!ReadUnitHeader(r, h)) return false;
+        if (!ReadUnitHeader(r, h, false)) return false;
         const uint8_t* records = r.Current();
         r.Skip(h.RecordBytes);
         if (h.Size == 0 || offset < h.Offset || offset - h.Offset >= h.Size) continue;
+        TTalvicByteReader name(data + h.NamePosition, size - h.NamePosition);
+        name.ShortString(h.Name);
         bool found = false;
         WalkUnit(records, h, version,
                  [&](uint32_t start, uint32_t length, int32_t line, const std::string& cls,

@@ -70,52 +70,57 @@ std::string TCodeNames::Demangle(const std::string& symbol) {
 
 std::vector<std::string> TCodeNames::Components(const std::string& demangled, bool* memberQualified) {
     const std::string s = Protect(demangled);
-    // The parameter list is the first "(" outside template arguments and braces.
-    int angle = 0, brace = 0;
-    size_t params = std::string::npos;
+    // The parameter list is the last top-level bracket group: local entities
+    // ("f(int)::{lambda()#1}::operator()(...)") carry their enclosing function's list before it.
+    int angle = 0, brace = 0, paren = 0;
+    size_t params = std::string::npos, close = std::string::npos;
     for (size_t i = 0; i < s.size(); i++) {
-        char c = s[i];
+        const char c = s[i];
         if (c == '<') angle++;
         else if (c == '>') angle--;
         else if (c == '{') brace++;
         else if (c == '}') brace--;
-        else if (c == '(' && angle == 0 && brace == 0) {
-            params = i;
-            break;
+        else if (c == '(') {
+            if (angle == 0 && brace == 0 && paren == 0) params = i;
+            paren++;
+        } else if (c == ')') {
+            paren--;
+            if (angle == 0 && brace == 0 && paren == 0) close = i;
         }
     }
     std::string head = s.substr(0, params);
     if (memberQualified) {
-        *memberQualified = false;
-        if (params != std::string::npos) {
-            size_t close = s.rfind(')');
-            std::string tail = close == std::string::npos ? std::string() : s.substr(close + 1);
-            *memberQualified = tail.find("const") != std::string::npos || tail.find('&') != std::string::npos ||
-                               tail.find("volatile") != std::string::npos;
-        }
+        const std::string tail = params == std::string::npos || close == std::string::npos ? std::string()
+                                                                                             : s.substr(close + 1);
+        *memberQualified = tail.find("const") != std::string::npos || tail.find('&') != std::string::npos ||
+                           tail.find("volatile") != std::string::npos;
     }
     // Drop a return type: the last space outside brackets before the name.
-    angle = brace = 0;
+    angle = brace = paren = 0;
     size_t nameStart = 0;
     for (size_t i = 0; i < head.size(); i++) {
-        char c = head[i];
+        const char c = head[i];
         if (c == '<') angle++;
         else if (c == '>') angle--;
         else if (c == '{') brace++;
         else if (c == '}') brace--;
-        else if (c == ' ' && angle == 0 && brace == 0) nameStart = i + 1;
+        else if (c == '(') paren++;
+        else if (c == ')') paren--;
+        else if (c == ' ' && angle == 0 && brace == 0 && paren == 0) nameStart = i + 1;
     }
     head = head.substr(nameStart);
     std::vector<std::string> parts;
-    angle = brace = 0;
+    angle = brace = paren = 0;
     size_t start = 0;
     for (size_t i = 0; i < head.size(); i++) {
-        char c = head[i];
+        const char c = head[i];
         if (c == '<') angle++;
         else if (c == '>') angle--;
         else if (c == '{') brace++;
         else if (c == '}') brace--;
-        else if (c == ':' && i + 1 < head.size() && head[i + 1] == ':' && angle == 0 && brace == 0) {
+        else if (c == '(') paren++;
+        else if (c == ')') paren--;
+        else if (c == ':' && i + 1 < head.size() && head[i + 1] == ':' && angle == 0 && brace == 0 && paren == 0) {
             parts.push_back(Restore(head.substr(start, i - start)));
             start = i + 2;
             i++;

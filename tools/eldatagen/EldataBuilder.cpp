@@ -24,6 +24,29 @@ std::string NoDots(std::string s) {
     return s;
 }
 
+// "f<std::basic_string<char ...> >" -> "f<>" (no dots: a "." ends the class part).
+std::string CollapseTemplateArgs(const std::string& s) {
+    std::string out;
+    int depth = 0;
+    for (char c : s) {
+        if (c == '<' && depth++ == 0) out += "<>";
+        else if (c == '>' && depth > 0) --depth;
+        else if (depth == 0) out += c;
+    }
+    return out;
+}
+
+// A stored name ("Class.Procedure") has at most 255 bytes: long template names lose their
+// arguments first, and are cut only when that is not enough.
+void FitName(TCodeName& n) {
+    auto length = [&n] { return n.ClassName.size() + 1 + n.ProcedureName.size(); };
+    if (length() <= 255) return;
+    n.ClassName = CollapseTemplateArgs(n.ClassName);
+    n.ProcedureName = CollapseTemplateArgs(n.ProcedureName);
+    if (n.ClassName.size() > 120) n.ClassName.resize(120);
+    if (length() > 255) n.ProcedureName.resize(255 - 1 - n.ClassName.size());
+}
+
 struct TFunction {
     uint32_t Rva;
     uint32_t End;
@@ -58,6 +81,7 @@ TEldataContent CollectEldataContent(const TPeImage& image) {
         TCodeName n = codeNames.Name(it->second->Name);
         n.ClassName = NoDots(n.ClassName);
         n.ProcedureName = NoDots(n.ProcedureName);
+        FitName(n);
         functions.push_back({it->first, end, std::move(n)});
     }
     auto functionAt = [&functions](uint32_t rva) -> const TFunction* {

@@ -1,0 +1,217 @@
+// Debug information: the line record forms, units written from line ranges and decoded back,
+// resolution inside a unit, the procedure table, malformed input.
+#include <gtest/gtest.h>
+
+#include "SysUtils.h"
+#include "TalvicDebugInfo.h"
+
+using namespace corvelle;
+
+namespace {
+
+const uint8_t* U8(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+TTalvicLineRecord Rec(uint32_t line, uint32_t address, const char* name = nullptr) {
+    TTalvicLineRecord r;
+    r.LineStep = line;
+    r.AddressStep = address;
+    r.HasName = name != nullptr;
+    r.Name = name ? name : "";
+    return r;
+}
+
+// A unit record by hand: name, first line, offset, size and raw records.
+std::string Unit(const std::string& name, uint32_t firstLine, uint32_t offset, uint32_t size,
+                 const std::string& records) {
+    std::string u;
+    u.push_back(static_cast<char>(name.size()));
+    for (char c : name) u.push_back(static_cast<char>(c ^ 0x62));
+    for (uint32_t v : {firstLine, offset, size, static_cast<uint32_t>(records.size())})
+        for (int i = 0; i < 4; i++) u.push_back(static_cast<char>(v >> (8 * i)));
+    return u + records;
+}
+
+std::string Info(const std::vector<std::string>& units) {
+    std::string s(4, '\0');  // empty procedure table
+    uint32_t n = static_cast<uint32_t>(units.size());
+    for (int i = 0; i < 4; i++) s.push_back(static_cast<char>(n >> (8 * i)));
+    for (const auto& u : units) s += u;
+    return s;
+}
+
+}  // namespace
+
+namespace corvelle {
+void PrintTo(const TTalvicLineRange& r, std::ostream* os) {
+    *os << Format("[%X,%X) %s:%d %s.%s", r.Start, r.End, r.UnitName.c_str(), r.Line, r.ClassName.c_str(),
+                  r.ProcedureName.c_str());
+}
+}  // namespace corvelle
+
+TEST(LineRecord, EachFormRoundTripsAtItsLimits) {
+    struct TCase {
+        TTalvicLineRecord Record;
+        size_t Size;  // bytes, name included
+    } cases[] = {
+        {Rec(1, 1), 1},          {Rec(4, 32), 1},          {Rec(5, 1), 2},
+        {Rec(1, 1, "P"), 3},     {Rec(8, 8, "C.P"), 5},    {Rec(9, 8, "P"), 4},
+        {Rec(32, 128), 2},       {Rec(33, 1), 4},          {Rec(1, 129), 4},
+        {Rec(65536, 4095), 4},   {Rec(1, 0, ".P"), 7},     {Rec(65535, 4095), 8},
+        {Rec(65536, 65536), 8},  {Rec(3, 70000 / 2, "X"), 10},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        WriteTalvicLineRecord(bytes, c.Record);
+        EXPECT_EQ(bytes.size(), c.Size) << c.Record.LineStep << "/" << c.Record.AddressStep;
+        TTalvicByteReader r(U8(bytes), bytes.size());
+        TTalvicLineRecord back;
+        ASSERT_TRUE(ReadTalvicLineRecord(r, 460, back));
+        EXPECT_TRUE(r.AtEnd());
+        EXPECT_EQ(back.LineStep, c.Record.LineStep);
+        EXPECT_EQ(back.AddressStep, c.Record.AddressStep);
+        EXPECT_EQ(back.HasName, c.Record.HasName);
+        EXPECT_EQ(back.Name, c.Record.Name);
+    }
+    std::string bytes;
+    EXPECT_THROW(WriteTalvicLineRecord(bytes, Rec(0, 1)), EConvertError);
+    EXPECT_THROW(WriteTalvicLineRecord(bytes, Rec(1, 65537)), EConvertError);
+}
+
+TEST(LineRecord, KnownEncodings) {
+    // b = (line-1) << 6 | (address-1) << 1: line 2, address 3 -> 0x44.
+    std::string bytes;
+    WriteTalvicLineRecord(bytes, Rec(2, 3));
+    EXPECT_EQ(bytes, "\x44");
+    // The escape value before format 423 is an ordinary step.
+    const std::string escaped("\xEB\xFF\xEF\xFF", 4);  // c = 0x0FFEFFFE, 32-bit form
+    TTalvicByteReader r(U8(escaped), escaped.size());
+    TTalvicLineRecord old;
+    ASSERT_TRUE(ReadTalvicLineRecord(r, 422, old));
+    EXPECT_EQ(old.LineStep, 0xFFFFu);
+    EXPECT_EQ(old.AddressStep, 4095u);
+}
+
+TEST(UnitRecords, ResolveFollowsLinesNamesAndTheTail) {
+    // main() at line 10 for 4 bytes, line 12 for 6 bytes; then TFoo.Bar at line 20 to the
+    // unit's end (offset 0x100, 20 bytes).
+    std::string records;
+    WriteTalvicLineRecord(records, Rec(1, 0, "main"));        // names the unit's first procedure
+    WriteTalvicLineRecord(records, Rec(2, 4));                // line 10: 4 bytes
+    WriteTalvicLineRecord(records, Rec(8, 6, "TFoo.Bar"));    // line 12: 6 bytes, Bar follows
+    const std::string info = Info({Unit("Main.cpp", 9, 0x100, 20, records)});
+    struct TCase {
+        uint32_t Offset;
+        bool Found;
+        const char* Class;
+        const char* Procedure;
+        int Line;
+    } cases[] = {
+        {0xFF, false, "", "", 0},        {0x100, true, "", "main", 10}, {0x103, true, "", "main", 10},
+        {0x104, true, "", "main", 12},   {0x109, true, "", "main", 12}, {0x10A, true, "TFoo", "Bar", 20},
+        {0x113, true, "TFoo", "Bar", 20}, {0x114, false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        TTalvicLineHit hit;
+        ASSERT_EQ(ResolveTalvicLine(U8(info), info.size(), 460, c.Offset, hit), c.Found) << c.Offset;
+        if (!c.Found) continue;
+        EXPECT_EQ(hit.UnitName, "Main.cpp");
+        EXPECT_EQ(hit.ClassName, c.Class) << c.Offset;
+        EXPECT_EQ(hit.ProcedureName, c.Procedure) << c.Offset;
+        EXPECT_EQ(hit.Line, c.Line) << c.Offset;
+    }
+}
+
+TEST(UnitRecords, NameFormsClassCarryAndOldUnitNames) {
+    std::string records;
+    WriteTalvicLineRecord(records, Rec(1, 2, "TForm.Create"));
+    WriteTalvicLineRecord(records, Rec(1, 2, ".@Destroy"));   // same class; "@" shows as "_"
+    WriteTalvicLineRecord(records, Rec(1, 2, "Helper"));      // no class
+    WriteTalvicLineRecord(records, Rec(1, 2));
+    const std::string info = Info({Unit("Forms", 1, 0, 8, records)});
+    TTalvicDecodedDebugInfo all;
+    ASSERT_TRUE(DecodeTalvicDebugInfo(U8(info), info.size(), 460, all));
+    ASSERT_EQ(all.Ranges.size(), 4u);
+    EXPECT_EQ(all.Ranges[0].UnitName, "Forms");  // stored names are shown as they are
+    EXPECT_EQ(all.Ranges[0].ClassName + "." + all.Ranges[0].ProcedureName, "TForm.Create");
+    // A name describes the procedure after its own step, class and procedure together.
+    EXPECT_EQ(all.Ranges[1].ClassName + "." + all.Ranges[1].ProcedureName, "TForm.Create");
+    EXPECT_EQ(all.Ranges[2].ClassName + "." + all.Ranges[2].ProcedureName, "TForm._Destroy");
+    EXPECT_EQ(all.Ranges[3].ClassName + "." + all.Ranges[3].ProcedureName, ".Helper");
+    EXPECT_EQ(all.Ranges[3].Line, 4);
+}
+
+TEST(UnitRecords, ZeroAddressStepAdvancesTheLineOnly) {
+    std::string records;
+    WriteTalvicLineRecord(records, Rec(1, 3, "f"));
+    WriteTalvicLineRecord(records, Rec(5, 0));
+    WriteTalvicLineRecord(records, Rec(1, 3));
+    const std::string info = Info({Unit("a.cpp", 1, 0, 7, records)});
+    TTalvicLineHit hit;
+    ASSERT_TRUE(ResolveTalvicLine(U8(info), info.size(), 460, 3, hit));
+    EXPECT_EQ(hit.Line, 7);
+    ASSERT_TRUE(ResolveTalvicLine(U8(info), info.size(), 460, 6, hit));  // the unit's final byte
+    EXPECT_EQ(hit.Line, 8);
+}
+
+TEST(UnitRecords, BuiltFromRangesDecodesBackToThem) {
+    // Lines that fall back (a loop's condition placed after its body), other files in between
+    // (inlined headers), a gap, huge steps and a line-0 range that is left out.
+    std::vector<TTalvicLineRange> ranges = {
+        {0x000, 0x010, "Main.cpp", 10, "", "main"},
+        {0x010, 0x012, "Main.cpp", 11, "", "main"},
+        {0x012, 0x020, "Main.cpp", 9, "", "main"},
+        {0x020, 0x030, "stl_vector.h", 1000, "", "main"},
+        {0x030, 0x040, "Main.cpp", 12, "", "main"},
+        {0x040, 0x050, "Main.cpp", 20, "TFoo", "Bar"},
+        {0x050, 0x060, "Main.cpp", 21, "TFoo", "Baz"},
+        {0x060, 0x070, "Main.cpp", 22, "", "Free"},
+        {0x070, 0x080, "Main.cpp", 0, "", "Free"},
+        {0x100, 0x100 + 70000, "Main.cpp", 30, "TBig", "Run"},
+        {0x100 + 70000, 0x100 + 70010, "Main.cpp", 30 + 100000, "TBig", "Run"},
+        {0x200000, 0x200001, "One.cpp", 1, "TOne", "Byte"},
+    };
+    std::vector<TTalvicProcedureEntry> procedures = {{"Main.main", 0, 0x40}, {"Main.TFoo.Bar", 0x40, 0x10}};
+    const std::string info = BuildTalvicDebugInfo(procedures, ranges);
+    TTalvicDecodedDebugInfo all;
+    ASSERT_TRUE(DecodeTalvicDebugInfo(U8(info), info.size(), 460, all));
+    EXPECT_EQ(all.Procedures, procedures);
+    ranges.erase(ranges.begin() + 8);  // line 0
+    EXPECT_EQ(all.Ranges, ranges);
+    for (const auto& r : ranges) {
+        TTalvicLineHit hit;
+        ASSERT_TRUE(ResolveTalvicLine(U8(info), info.size(), 460, r.End - 1, hit));
+        EXPECT_EQ(hit.Line, r.Line);
+        EXPECT_EQ(hit.ProcedureName, r.ProcedureName);
+    }
+    uint32_t offset = 0;
+    EXPECT_TRUE(FindTalvicProcedure(U8(info), info.size(), 460, "Main.TFoo.Bar", offset));
+    EXPECT_EQ(offset, 0x40u);
+    EXPECT_FALSE(FindTalvicProcedure(U8(info), info.size(), 460, "Main.tfoo.Bar", offset));
+    EXPECT_FALSE(FindTalvicProcedure(U8(info), info.size(), 404, "Main.TFoo.Bar", offset));  // no table yet
+}
+
+TEST(UnitRecords, VersionsBefore405HaveNoProcedureTable) {
+    std::string records;
+    WriteTalvicLineRecord(records, Rec(1, 4, "p"));
+    std::string info = Info({Unit("a.cpp", 1, 0, 4, records)}).substr(4);
+    TTalvicLineHit hit;
+    ASSERT_TRUE(ResolveTalvicLine(U8(info), info.size(), 404, 2, hit));
+    EXPECT_EQ(hit.ProcedureName, "p");
+}
+
+TEST(UnitRecords, MalformedDataIsRefusedWithoutReadingPastIt) {
+    std::string records;
+    WriteTalvicLineRecord(records, Rec(1, 4, "Proc"));
+    const std::string good = Info({Unit("a.cpp", 1, 0, 8, records)});
+    TTalvicLineHit hit;
+    for (size_t cut = 0; cut < good.size(); cut++) {
+        // Copied so that a read past the cut shows up under the sanitizers.
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + cut);
+        TTalvicDecodedDebugInfo all;
+        EXPECT_FALSE(DecodeTalvicDebugInfo(bytes.data(), bytes.size(), 460, all)) << cut;
+        ResolveTalvicLine(bytes.data(), bytes.size(), 460, 1, hit);
+    }
+    std::string badLength = good;
+    badLength[8 + 6 + 12] = '\x7F';  // record length far beyond the data
+    EXPECT_FALSE(ResolveTalvicLine(U8(badLength), badLength.size(), 460, 1, hit));
+}

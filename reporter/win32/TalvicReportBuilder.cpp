@@ -1,0 +1,95 @@
+#include "TalvicReportBuilder.h"
+
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "TalvicCallStack.h"
+#include "TalvicSystemInfo.h"
+
+namespace corvelle {
+
+namespace {
+
+std::string Parameters() {
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::string text;
+    for (int i = 1; args && i < count; i++) {
+        char narrow[1024] = {};
+        WideCharToMultiByte(CP_ACP, 0, args[i], -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+        text += (i > 1 ? " \"" : "\"") + std::string(narrow) + "\"";
+    }
+    if (args) LocalFree(args);
+    return text;
+}
+
+std::string WindowClass(HWND window) {
+    char name[256] = {};
+    return window && GetClassNameA(window, name, sizeof name) ? name : "";
+}
+
+std::string WindowText(HWND window) {
+    char text[256] = {};
+    if (window) GetWindowTextA(window, text, sizeof text);
+    return TalvicPrintable(text);
+}
+
+}  // namespace
+
+uint32_t TalvicTopOfStack() {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(reinterpret_cast<NT_TIB*>(NtCurrentTeb())->StackBase));
+}
+
+std::vector<TTalvicModuleRow> TalvicModuleRows(TTalvicModulesList& modules) {
+    HMODULE handles[1024];
+    DWORD needed = 0;
+    if (EnumProcessModules(GetCurrentProcess(), handles, sizeof handles, &needed)) {
+        const DWORD count = std::min<DWORD>(needed / sizeof(HMODULE), 1024);
+        for (DWORD i = 0; i < count; i++) modules.Find(reinterpret_cast<uintptr_t>(handles[i]));
+    }
+    std::vector<TTalvicModuleRow> rows;
+    for (const auto& m : modules.Items())
+        rows.push_back({static_cast<uint32_t>(m->Handle()), m->Name(), m->Description(), m->Version(), m->Size(),
+                        m->Path()});
+    return rows;
+}
+
+TTalvicReport TalvicBuildReport(TTalvicModulesList& modules, const TTalvicModuleOptions& options,
+                                const TTalvicExceptionFacts& facts) {
+    TTalvicReport report;
+    TTalvicGeneralValues& v = report.General;
+    TTalvicModuleInfo* exe = modules.Find(reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)));
+    v.StartDate = FormatTalvicDate(facts.StartDate);
+    if (exe) {
+        v.NameDescription = exe->Description().empty() ? exe->Name() : exe->Description();
+        v.VersionNumber = exe->Version();
+    }
+    v.Parameters = Parameters();
+    v.Date = FormatTalvicDate(TalvicLocalNow());
+    v.Address = facts.Address ? Format("%08X", facts.Address) : std::string();
+    if (TTalvicModuleInfo* m = modules.FindByAddress(facts.Address)) v.Module = m->Name();
+    v.Type = facts.TypeName.empty() ? "Unknown exception type." : facts.TypeName;
+    v.Message = TalvicMessageText(facts.Message);
+    v.ConsoleOrWeb = facts.ConsoleOrWeb;
+    if (!facts.ConsoleOrWeb) {
+        HWND foreground = GetForegroundWindow();
+        HWND focus = GetFocus();
+        v.FormClass = WindowClass(foreground);
+        v.FormText = WindowText(foreground);
+        v.ControlClass = WindowClass(focus);
+        v.ControlText = WindowText(focus);
+    }
+    TalvicFillComputerValues(v, exe ? exe->Path() : std::string());
+    report.GeneralPart = TalvicGeneralPart(options, v);
+
+    if (facts.Context)
+        report.Stack = BuildCallStack(modules, facts.Address, facts.Context->Esp, facts.TopOfStack);
+    report.CpuPart = TalvicCpuPart(options, TalvicCpuValues(facts.Context, facts.Address));
+    report.Text = TalvicFullReport(options, report.GeneralPart, report.Stack, TalvicModuleRows(modules),
+                                   report.CpuPart);
+    return report;
+}
+
+}  // namespace corvelle

@@ -1,0 +1,42 @@
+// Assembles the full report text for a captured exception: the general part from the
+// machine facts, the call stack from the raw stack, the module table and the CPU part.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "TTalvicModulesList.h"
+#include "TalvicReportText.h"
+
+namespace corvelle {
+
+struct TTalvicExceptionFacts {
+    uint32_t Address = 0;            // exception address
+    std::string TypeName;            // class name, "" when the object is unknown
+    std::string Message;
+    const CONTEXT* Context = nullptr;  // raise-time context, or none
+    uint32_t TopOfStack = 0;         // of the faulting thread
+    TTalvicDateTime StartDate;       // when the reporter started
+    bool ConsoleOrWeb = false;
+};
+
+// Modules of the process in ascending handle order, registered on the way.
+std::vector<TTalvicModuleRow> TalvicModuleRows(TTalvicModulesList& modules);
+
+// Every part of the report; options give the labels and the inclusion bits.
+struct TTalvicReport {
+    TTalvicGeneralValues General;
+    TTalvicStackList Stack;
+    std::string GeneralPart;
+    std::string CpuPart;
+    std::string Text;
+};
+TTalvicReport TalvicBuildReport(TTalvicModulesList& modules, const TTalvicModuleOptions& options,
+                                const TTalvicExceptionFacts& facts);
+
+// Top of the calling thread's stack, from its thread information block.
+uint32_t TalvicTopOfStack();
+
+}  // namespace corvelle
