@@ -13,7 +13,7 @@ namespace {
 
 std::string Inflate(const uint8_t* data, size_t size) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw EReadError("Data block: inflateInit failed");
+    if (inflateInit(&z) != Z_OK) throw EDecompressionError("compression error");
     std::string out;
     char chunk[65536];
     z.next_in = const_cast<Bytef*>(data);
@@ -25,16 +25,16 @@ std::string Inflate(const uint8_t* data, size_t size) {
         rc = inflate(&z, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
             inflateEnd(&z);
-            throw EReadError("Data block: compressed content is damaged");
+            throw EDecompressionError("compression error");
         }
         out.append(chunk, sizeof chunk - z.avail_out);
         if (out.size() > TalvicMaxContent) {
             inflateEnd(&z);
-            throw EReadError("Data block: content too large");
+            throw EDecompressionError("compression error");  // larger than any real block
         }
         if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
             inflateEnd(&z);
-            throw EReadError("Data block: compressed content is cut short");
+            throw EDecompressionError("compression error");  // cut short
         }
     } while (rc != Z_STREAM_END);
     inflateEnd(&z);
@@ -46,7 +46,7 @@ std::string Deflate(const std::string& data) {
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
                   static_cast<uLong>(data.size()), 9) != Z_OK)
-        throw EWriteError("Data block: compression failed");
+        throw ECompressionError("error");
     out.resize(size);
     return out;
 }

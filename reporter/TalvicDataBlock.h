@@ -28,7 +28,8 @@ bool IsTalvicResource(const uint8_t* data, size_t size);
 bool HasTalvicFileTail(const uint8_t* data, size_t size);
 
 // Reads the resource form into block and options. Raises EReadError for a block that is cut
-// short, does not inflate or holds a malformed record; options are untouched then.
+// short or holds a malformed record, EDecompressionError when its content does not inflate;
+// block and options are untouched then.
 void ReadTalvicResource(const uint8_t* data, size_t size, TTalvicDataBlock& block,
                         TTalvicModuleOptions& options);
 // Reads the file-tail form from the end of a module file's bytes (same errors).

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         corvelle::ReadTalvicResource(data, size, block, options);
     } catch (const corvelle::EReadError&) {
+    } catch (const corvelle::EDecompressionError&) {
     }
     try {
         corvelle::ReadTalvicFileTail(data, size, block, options);

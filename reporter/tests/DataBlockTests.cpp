@@ -90,12 +90,22 @@ TEST(DataBlock, DamagedBlocksAreRefusedAndChangeNothing) {
     badZlib[20] ^= 0x55;
     std::string badMagic = good;
     badMagic[0] = 0;
-    const std::string cases[] = {good.substr(0, 10), good.substr(0, good.size() - 3), badZlib, badMagic};
-    for (const auto& bytes : cases) {
+    const std::pair<std::string, std::string> cases[] = {
+        {good.substr(0, 10), "EReadError"},
+        {good.substr(0, good.size() - 3), "EDecompressionError"},
+        {badZlib, "EDecompressionError"},
+        {badMagic, "EReadError"},
+    };
+    for (const auto& [bytes, error] : cases) {
         TTalvicDataBlock read;
         read.DebugInfo = "kept";
         TTalvicModuleOptions options("", false);
-        EXPECT_THROW(ReadTalvicResource(U8(bytes), bytes.size(), read, options), EReadError);
+        try {
+            ReadTalvicResource(U8(bytes), bytes.size(), read, options);
+            ADD_FAILURE() << "accepted, expected " << error;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.ClassName(), error);
+        }
         EXPECT_EQ(read.DebugInfo, "kept");
         EXPECT_EQ(options.MaxLogEntries(), 32);
     }
