@@ -18,7 +18,16 @@ done
 "$@"
 stage="$out.stage.exe" block="$out.eldata" rc="$out.eldata.rc" obj="$out.eldata.o"
 cp "$out" "$stage"
-run() { if [ -n "$emu" ]; then "$emu" "$@"; else "$@"; fi; }
+# A Wine run can be cut off by a wineserver shut down from elsewhere in the same prefix, so
+# each run is tried a few times; a real failure fails every time.
+run() {
+  local try
+  for try in 1 2 3; do
+    if [ -n "$emu" ]; then "$emu" "$@" && return 0; else "$@" && return 0; fi
+    echo "AttachEldata.sh: attempt $try of: $*" >&2
+  done
+  return 1
+}
 run "$gen" "$stage" "$block" >/dev/null
 printf 'ELDATA RCDATA "%s"\n' "$(basename "$block")" >"$rc"
 (cd "$(dirname "$rc")" && "$windres" -O coff -i "$(basename "$rc")" -o "$(basename "$obj")")

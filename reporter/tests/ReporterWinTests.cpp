@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "EldataBuilder.h"
+#include "Forms.h"
 #include "TalvicCallStack.h"
 #include "TalvicMemory.h"
 #include "TalvicReportBuilder.h"
@@ -188,6 +189,22 @@ TEST(FindProcedure, FindsProceduresByQualifiedName) {
     EXPECT_FALSE(FindProcedure(modules, "Forms.TNothing.Here").has_value());
 }
 
+// The two framework procedures the reporter patches are found by the names it asks for.
+TEST(FindProcedure, FindsTheFrameworkProceduresToPatch) {
+    TTalvicModulesList modules;
+    void (TApplication::*handle)(TObject*) = &TApplication::HandleException;
+    void (TApplication::*show)(Exception*) = &TApplication::ShowException;
+    uint32_t handleAddress, showAddress;  // a non-virtual member pointer starts with the address
+    std::memcpy(&handleAddress, &handle, 4);
+    std::memcpy(&showAddress, &show, 4);
+    auto found = FindProcedure(modules, "Forms.TApplication.HandleException");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, handleAddress);
+    found = FindProcedure(modules, "Forms.TApplication.ShowException");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, showAddress);
+}
+
 TEST(BuildCallStack, RawStackShowsTheChainOfCallsWithLines) {
     TTalvicModulesList modules;
     probe::TStackProbe probe;
@@ -336,11 +353,14 @@ TEST(SystemInfo, CpuValuesWithoutReadableDumpLeaveItEmpty) {
     EXPECT_FALSE(TalvicCpuValues(nullptr, 0).HasContext);
 }
 
-// The faulting demo program prints a report whose call stack shows its real chain of calls.
-TEST(FaultDemo, ReportShowsTheChainOfCalls) {
+// The faulting demo program prints a report whose call stack shows its real chain of calls,
+// with its block as a resource and, in a second build, as a file tail.
+class FaultDemo : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FaultDemo, ReportShowsTheChainOfCalls) {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string demo = ExtractFilePath(path) + "reporter_fault_demo.exe";
+    const std::string demo = ExtractFilePath(path) + GetParam();
     ASSERT_TRUE(FileExists(demo)) << demo;
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE readPipe, writePipe;
@@ -387,3 +407,6 @@ TEST(FaultDemo, ReportShowsTheChainOfCalls) {
         if (next < expected.size() && row.rfind(expected[next], 0) == 0) next++;
     EXPECT_EQ(next, expected.size()) << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(BlockForms, FaultDemo,
+                         ::testing::Values("reporter_fault_demo.exe", "reporter_fault_demo_tail.exe"));

@@ -99,13 +99,13 @@ void TTalvicModuleInfo::LoadBlock() {
         FBlockSource = "file tail";
         ReadTalvicFileTail(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), FBlock, FOptions);
         FHasBlock = true;
-    } catch (const Exception& e) {
-        // A damaged block leaves the module as if it had none.
-        FBlockError = e.Message();
+    } catch (const std::exception& e) {
+        // A damaged or unreadable block leaves the module as if it had none.
+        FBlockError = e.what();
         FBlock = TTalvicDataBlock();
         FOptions.Reset();
         FHasBlock = false;
-        OutputDebugStringA(("[WARNING] " + FPath + ": " + e.Message()).c_str());
+        OutputDebugStringA(("[WARNING] " + FPath + ": " + FBlockError).c_str());
     }
 }
 
