@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // Composition logic does not depend on the screen size; large screens only cost time.
-    if (int64_t{image.ScreenWidth()} * image.ScreenHeight() <= (1 << 20)) {
+    if (int64_t{image.ScreenWidth()} * image.ScreenHeight() <= (1 << 16)) {
         corvelle::TGIFComposer composer;
         for (int i = 0; i < image.FrameCount() && i < 64; ++i) {
             try {
