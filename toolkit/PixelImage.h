@@ -2,6 +2,7 @@
 // same memory layout as a 32-bit top-down DIB section, so the Win32 side can blit it as it is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
