@@ -82,8 +82,8 @@ std::string BuildHighlightRtf(const std::vector<THighlightRun>& runs, const TRtf
     bool bold = false;
     for (const THighlightRun& r : runs) {
         const std::string bg = std::to_string(index[r.Color & 0xFFFFFF]);
-        // \highlight is the background that rich edit reads; \cb is its older spelling.
-        out += "\\highlight" + bg + "\\cb" + bg;
+        // \highlight is the character background as the rich edit control reads it.
+        out += "\\highlight" + bg;
         if (r.Bold != bold) {
             out += r.Bold ? "\\b" : "\\b0";
             bold = r.Bold;

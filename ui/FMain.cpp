@@ -1,6 +1,7 @@
 #include "FMain.h"
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <cmath>
@@ -391,6 +392,21 @@ void TfrmMain::AppendRun(const std::string& text, TColor color, TbsSkinRichEdit&
     pane.SetSelText(text);
 }
 
+void TfrmMain::ClearInSlices(TbsSkinRichEdit& pane) {
+    // Deleting a long content of many format runs in one go takes time quadratic in the runs
+    // in some rich edit implementations (seconds for a highlighted 30,000-word article under
+    // Wine); deleting it from the end in slices stays linear.
+    constexpr int Slice = 4000;
+    const HWND wnd = pane.Handle();
+    SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+    for (int length = pane.TextLength(); length > 0; length = pane.TextLength()) {
+        CHARRANGE r{length > Slice ? length - Slice : 0, length};
+        SendMessageA(wnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+        SendMessageA(wnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    }
+    SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+}
+
 void TfrmMain::FillPane(TbsSkinRichEdit& pane, const std::vector<THighlightRun>& runs) {
     TRtfDocumentFormat format;
     format.FontName = pane.Font().Name();
@@ -404,6 +420,7 @@ void TfrmMain::FillPane(TbsSkinRichEdit& pane, const std::vector<THighlightRun>&
     format.ExtraFinalParagraph = true;
     // The text is the pane's own, so the change handling has nothing to do.
     TFormattingScope formatting(FFormatting);
+    ClearInSlices(pane);
     const bool accepted = pane.SetRtf(BuildHighlightRtf(runs, format));
     if (!accepted) {
         throw EOutOfResources("The article pane refused its formatted content");
@@ -411,9 +428,8 @@ void TfrmMain::FillPane(TbsSkinRichEdit& pane, const std::vector<THighlightRun>&
 }
 
 void TfrmMain::RenderHighlights(int pane, const TListWords& words) {
-    TbsSkinRichEdit& edit = *Article(pane).rchArticle;
-    ResetHighlighting(edit);
-    FillPane(edit, BuildHighlightRuns(pane == 1 ? FEngine.FText1 : FEngine.FText2, words));
+    // The stream-in sets the format of every character, so no reset is needed first.
+    FillPane(*Article(pane).rchArticle, BuildHighlightRuns(pane == 1 ? FEngine.FText1 : FEngine.FText2, words));
 }
 
 // ---- commands ------------------------------------------------------------------------------
@@ -430,8 +446,8 @@ void TfrmMain::btnCompareExClick(TObject* Sender) {
     // positions must point into exactly the text that is rendered back.
     ParseArticle(FEngine.FText1, FEngine.FWords1, FEngine.FSentences1, FEngine.FParagraphs1);
     ParseArticle(FEngine.FText2, FEngine.FWords2, FEngine.FSentences2, FEngine.FParagraphs2);
-    ResetHighlighting(*Article1.rchArticle);
-    ResetHighlighting(*Article2.rchArticle);
+    // No separate reset of the panes: the rebuild below replaces all of their formatting, and
+    // resetting a long, much-highlighted pane through the selection costs seconds.
     const int count = FEngine.RunComparison();
     RenderHighlights(1, FEngine.FWords1);
     RenderHighlights(2, FEngine.FWords2);
@@ -442,44 +458,32 @@ void TfrmMain::btnCompareExClick(TObject* Sender) {
 void TfrmMain::RunKeywordDensity(int pane) {
     TArticleControls& a = Article(pane);
     TbsSkinRichEdit& edit = *a.rchArticle;
-    ResetHighlighting(edit);
     const std::string text = edit.Text();
     const TKeywordDensity density =
         corvelle::CalculateKeywordDensity(text, a.edtKw->Text(), int(std::lround(a.edtWords->Value())));
-    if (!density.Positions.empty()) {
-        // Marks: black on yellow, not bold; overlapping hits join. One stream-in paints them all,
-        // so a long pane with many hits stays responsive.
-        std::vector<THighlightRun> runs;
-        const size_t length = density.Phrase.size();
-        size_t done = 0;
-        auto add = [&](size_t from, size_t to, int32_t color) {
-            if (to > from) runs.push_back({text.substr(from, to - from), color, false});
-        };
-        size_t markStart = 0, markEnd = 0;
-        bool open = false;
-        for (int p : density.Positions) {
-            const size_t from = std::min<size_t>(size_t(p), text.size());
-            const size_t to = std::min(from + length, text.size());
-            if (open && from <= markEnd) {
-                markEnd = std::max(markEnd, to);
-                continue;
-            }
-            if (open) {
-                add(markStart, markEnd, KeywordHighlight);
-                done = markEnd;
-            }
-            add(done, from, NoHighlight);
-            markStart = from;
-            markEnd = to;
-            open = true;
+    // The pane is reset and marked in one stream-in: black text, no bold, white background, and
+    // yellow under every hit (overlapping hits join), so a long pane with many hits stays
+    // responsive.
+    std::vector<THighlightRun> runs;
+    auto add = [&](size_t from, size_t to, int32_t color) {
+        if (to > from) runs.push_back({text.substr(from, to - from), color, false});
+    };
+    const size_t length = density.Phrase.size();
+    size_t done = 0;
+    for (size_t i = 0; i < density.Positions.size();) {
+        const size_t from = std::min(size_t(density.Positions[i]), text.size());
+        size_t to = std::min(from + length, text.size());
+        for (++i; i < density.Positions.size() && size_t(density.Positions[i]) <= to; ++i) {
+            to = std::max(to, std::min(size_t(density.Positions[i]) + length, text.size()));
         }
-        if (open) {
-            add(markStart, markEnd, KeywordHighlight);
-            done = markEnd;
-        }
-        add(done, text.size(), NoHighlight);
-        FillPane(edit, runs);
+        add(done, from, NoHighlight);
+        add(from, to, KeywordHighlight);
+        done = to;
     }
+    add(done, text.size(), NoHighlight);
+    FillPane(edit, runs);
+    edit.SetSelStart(0);
+    edit.SetSelLength(0);
     a.edtDensTotal->SetValue(density.Occurrences);
     a.edtDensPerc->SetValueType(TbsValueType::vtFloat);
     a.edtDensPerc->SetDecimal(2);

@@ -117,6 +117,8 @@ public:
     virtual void RenderHighlights(int pane, const TListWords& words);
     // Replaces the pane's content by runs, keeping its font.
     void FillPane(TbsSkinRichEdit& pane, const std::vector<THighlightRun>& runs);
+    // Empties the pane quickly however many format runs it holds (no change handling).
+    void ClearInSlices(TbsSkinRichEdit& pane);
 
     // The platform steps the tests replace: the file dialog and the browser.
     std::function<bool(std::string& fileName)> ChooseImportFile;

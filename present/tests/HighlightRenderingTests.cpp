@@ -78,7 +78,7 @@ TEST(HighlightRtf, EscapesTextAndMarksFormats) {
     // Black text first, then the backgrounds in order of use; aqua is 0x00FFFF00 (BBGGRR).
     EXPECT_NE(rtf.find("{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green255\\blue255;\\red255\\green255\\blue255;}"),
               std::string::npos);
-    EXPECT_NE(rtf.find("\\fs20\\cf1\\highlight2\\cb2\\b x\\{y\\}\\\\z\\highlight3\\cb3\\b0 \\tab \\'e9\\par\nq\\par\nr\\par\ns}"),
+    EXPECT_NE(rtf.find("\\fs20\\cf1\\highlight2\\b x\\{y\\}\\\\z\\highlight3\\b0 \\tab \\'e9\\par\nq\\par\nr\\par\ns}"),
               std::string::npos)
         << rtf;
     EXPECT_EQ(rtf.back(), '}');
