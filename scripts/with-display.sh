@@ -18,10 +18,13 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 # Start the server and Wine's own services up front, detached from our output: a service
 # started by the first test would hold the test runner's pipes open after the test ends.
+# A server that was already running belongs to someone else: use it and leave it running.
+own_server=1
+pgrep -u "$(id -u)" -f 'wineserver' >/dev/null 2>&1 && own_server=0
 wineserver -p >/dev/null 2>&1 </dev/null || true
 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 "$@"
 rc=$?
-wineserver -k >/dev/null 2>&1 || true
+[ $own_server = 1 ] && { wineserver -k >/dev/null 2>&1 || true; }
 [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 exit $rc
