@@ -119,6 +119,11 @@ std::string TZipArchive::Extract(std::string_view name) const {
         }
         out.assign(source, m.Size);
     } else if (m.Method == 8) {
+        // Deflate expands at most about 1032 : 1, so a larger claim is damage; checking it
+        // first keeps a small archive from making us allocate a large buffer.
+        if (uint64_t(m.Size) > uint64_t(m.CompressedSize) * 1032 + 1024) {
+            Damaged("sizes of " + m.Name + " do not match");
+        }
         out.resize(m.Size);
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {

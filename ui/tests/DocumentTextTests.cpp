@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "DocumentText.h"
 #include "SysUtils.h"
 #include "ZipArchive.h"
@@ -148,4 +152,23 @@ TEST(ZipArchive, DeclaredSizesAreNotTrusted) {
         const TZipArchive zip(bad);
         EXPECT_THROW(zip.Extract("m"), EDocumentError) << size;
     }
+}
+
+TEST(DocumentText, FuzzSeedsAndFlaggedInputsReadOrFailCleanly) {
+    namespace fs = std::filesystem;
+    int files = 0, texts = 0;
+    for (const char* sub : {"seeds/fuzz_document", "regressions"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(CORVELLE_DOCUMENT_FUZZ_DIR) / sub)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ++files;
+            try {
+                ReadDocumentText(bytes);
+                ++texts;
+            } catch (const EDocumentError&) {
+            }
+        }
+    }
+    EXPECT_GE(files, 6);
+    EXPECT_GE(texts, 3);  // the seeds are good documents
 }
