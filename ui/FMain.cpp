@@ -7,7 +7,11 @@
 #include <cmath>
 
 #include "Classes.h"
+#include "BannerLoader.h"
+#include "BannerRotation.h"
 #include "Configuration.h"
+#include "GIFAnimator.h"
+#include "Image.h"
 #include "ImportDialog.h"
 #include "KeywordDensity.h"
 #include "ProfileFile.h"
@@ -146,9 +150,11 @@ void TfrmMain::BuildControls() {
     btnMakeMoney = MakeButton(this, panCommands, 208, 6, 98, 20, "Make Money", [this](TObject* s) { btnMakeMoneyClick(s); });
 
     panBanner = MakePanel(this, this, TAlign::alTop, 65);
-    imgBanner = Make<TGraphicControl>(this, panBanner, 144, -8, 105, 105);
+    imgBanner = Make<TImage>(this, panBanner, 144, -8, 105, 105);
+    imgBanner->SetAutoSize(true);
     imgBanner->OnClick = [this](TObject* s) { imgBannerClick(s); };
-    gifBanner = Make<TGraphicControl>(this, panBanner, 280, 0, 98, 140);
+    gifBanner = Make<TGIFAnimator>(this, panBanner, 280, 0, 98, 140);
+    gifBanner->SetAnimate(true);
     gifBanner->OnClick = [this](TObject* s) { gifBannerClick(s); };
 
     panBottom = MakePanel(this, this, TAlign::alBottom, 62);
@@ -263,7 +269,7 @@ void TfrmMain::FormResize(TObject* Sender) {
 }
 
 void TfrmMain::CenterBanner() {
-    for (TControl* view : {imgBanner, gifBanner}) {
+    for (TControl* view : {static_cast<TControl*>(imgBanner), static_cast<TControl*>(gifBanner)}) {
         view->SetBounds(panBanner->Width() / 2 - view->Width() / 2, panBanner->Height() / 2 - view->Height() / 2,
                         view->Width(), view->Height());
     }
@@ -286,8 +292,7 @@ void TfrmMain::LoadConfiguration() {
     if (!afiliateId.empty()) {
         FAfiliateID = afiliateId;
     }
-    LoadBanner(ini);
-    ChooseLinks(ini);
+    LoadBannerAndLinks(ini);
     if (FileExists(ProgramDir + SkinFileName)) {
         LoadSkinFile(ProgramDir + SkinFileName);
     }
@@ -301,13 +306,45 @@ void TfrmMain::LoadConfiguration() {
     }
 }
 
-void TfrmMain::LoadBanner(TProfileFile& ini) {
-    // Banner choice and loading arrive with the banner images; until then the strip stays as
-    // built (empty views).
-}
-
-void TfrmMain::ChooseLinks(TProfileFile& ini) {
-    // Link choice arrives with the banner rotation; until then the labels keep their links.
+void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
+    const TBannerRotation chosen =
+        ChooseBannerAndLinks([&](const std::string& key) { return ini.ReadString(ConfigSection, key); }, ClockSeededPick());
+    FBannerURL = chosen.BannerURL;
+    FBannerPath = chosen.BannerPath;
+    if (!FBannerURL.empty()) {
+        const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+        imgBanner->SetCursor(hand);
+        gifBanner->SetCursor(hand);
+    }
+    if (FBannerPath.empty()) {
+        panBanner->Hide();
+    } else {
+        // A picture that cannot be decoded raises here and ends the configuration.
+        switch (LoadBannerImage(chosen, ProgramDir, *gifBanner, *imgBanner)) {
+        case TBannerView::None:
+            panBanner->Hide();
+            break;
+        case TBannerView::Animated:
+            gifBanner->Show();
+            imgBanner->Hide();
+            panBanner->SetHeight(gifBanner->Height() + 10);
+            break;
+        case TBannerView::Still:
+            gifBanner->Hide();
+            imgBanner->Show();
+            panBanner->SetHeight(imgBanner->Height() + 10);
+            break;
+        }
+        CenterBanner();
+    }
+    FLink1URL = chosen.Link1URL;
+    FLink1Name = chosen.Link1Name;
+    FLink2URL = chosen.Link2URL;
+    FLink2Name = chosen.Link2Name;
+    lblLink1URL->SetCaption(FLink1Name);
+    lblLink1URL->SetURL(FLink1URL);
+    lblLink2URL->SetCaption(FLink2Name);
+    lblLink2URL->SetURL(FLink2URL);
 }
 
 void TfrmMain::LoadSkinFile(const std::string& fileName) {

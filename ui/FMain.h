@@ -26,6 +26,8 @@ class TbsSkinScrollBar;
 class TbsSkinEdit;
 class TbsSkinBevel;
 class TProfileFile;
+class TImage;
+class TGIFAnimator;
 
 // True while the Compare command runs: the panes' change handling then does nothing.
 extern bool Comparing;
@@ -45,8 +47,8 @@ public:
     TbsSkinButton* btnHelp = nullptr;
     TbsSkinButton* btnMakeMoney = nullptr;
     TbsSkinPanel* panBanner = nullptr;
-    TControl* imgBanner = nullptr;
-    TControl* gifBanner = nullptr;
+    TImage* imgBanner = nullptr;
+    TGIFAnimator* gifBanner = nullptr;
     TbsSkinPanel* panBottom = nullptr;
     TbsSkinNumericEdit* edtDuplicate = nullptr;
     TbsSkinStdLabel* lblMinLength = nullptr;
@@ -139,9 +141,9 @@ private:
     void RunKeywordDensity(int pane);
     void ImportArticle(int pane);
     void CenterBanner();
-    // Seams for the later work: banner and links (images), the skin package (skin).
-    void LoadBanner(TProfileFile& ini);
-    void ChooseLinks(TProfileFile& ini);
+    // Banner choice and loading, then link choice.
+    void LoadBannerAndLinks(TProfileFile& ini);
+    // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
     void LoadIcon(const std::string& fileName);
 

@@ -8,6 +8,8 @@
 #include "ComparisonEngine.h"
 #include "Configuration.h"
 #include "FMain.h"
+#include "GIFAnimator.h"
+#include "Image.h"
 #include "Segmenter.h"
 #include "WindowTestSupport.h"
 #include "ZipFixture.h"
@@ -57,6 +59,16 @@ std::string IconFileBytes() {
     for (int i = 0; i < 16 * 16; ++i) u32(0xFF3366CC);
     for (int i = 0; i < 16; ++i) u32(0);
     return s;
+}
+
+// A 40 x 20 red GIF.
+std::string GifBytes() {
+    static const unsigned char bytes[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x28, 0x00, 0x14, 0x00, 0xf0, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x28, 0x00, 0x14, 0x00,
+        0x00, 0x02, 0x1a, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x0f, 0xa3, 0x9c, 0xb4, 0xda, 0x8b, 0xb3, 0xde, 0xbc, 0xfb,
+        0x0f, 0x86, 0xe2, 0x48, 0x96, 0xe6, 0x89, 0xa6, 0xea, 0x8a, 0x15, 0x00, 0x3b};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
 
 // The form under test with the platform steps replaced: no dialog, no browser.
@@ -439,7 +451,8 @@ TEST_F(MainWindowTest, ConfigurationBrandsTheWindow) {
         EXPECT_EQ(f.Caption(), c.caption) << c.name;
         EXPECT_EQ(f.FAfiliateID, c.affiliate) << c.name;
         EXPECT_EQ(SendMessageA(f.Handle(), WM_GETICON, ICON_BIG, 0) != 0, c.icon) << c.name;
-        EXPECT_EQ(f.lblLink1URL->Caption(), "Google") << c.name;
+        EXPECT_EQ(f.lblLink1URL->Caption(), c.ini ? "" : "Google") << c.name;  // no links configured
+        EXPECT_EQ(f.panBanner->Visible(), !c.ini) << c.name;  // no banner configured
         ClickControl(*f.btnMakeMoney);
         ClickControl(*f.btnHelp);
         ASSERT_EQ(Opened.size(), 2u) << c.name;
@@ -481,4 +494,54 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
     EXPECT_EQ(f.btnCompareEx->Caption(), "Compare");
     EXPECT_EQ(f.cbxType->ItemIndex(), 0);
     EXPECT_EQ(f.minNumWords->Value(), 1);
+}
+
+TEST_F(MainWindowTest, BannerAndLinksComeFromTheConfiguration) {
+    struct Case {
+        const char* name;
+        std::string ini;
+        bool image;  // dbimg1.dat present
+        bool strip;
+        Strings link1, link2;  // possible captions of each label
+    } cases[] = {
+        {"second banner key is banner 1, one link", "BannerPath2=c:\\x\\Ad.GIF\r\nBannerURL2=http://ad/\r\nLink3URL=http://l3/\r\nLink3Name=Three\r\n",
+         true, true, {"Three"}, {""}},
+        {"missing image hides the strip; two links", "BannerPath1=ad.gif\r\nLink1URL=http://a/\r\nLink1Name=A\r\nLink2URL=http://b/\r\nLink2Name=B\r\n",
+         false, false, {"A", "B"}, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        Dir = NewTempDir();
+        WriteFile(Dir + ConfigFileName, "[Settings]\r\n" + c.ini);
+        if (c.image) WriteFile(Dir + "dbimg1.dat", GifBytes());
+        TfrmMain& f = Open();
+        EXPECT_TRUE(Errors.empty()) << c.name << ": " << (Errors.empty() ? "" : Errors[0]);
+        EXPECT_EQ(f.panBanner->Visible(), c.strip) << c.name;
+        EXPECT_NE(std::find(c.link1.begin(), c.link1.end(), f.lblLink1URL->Caption()), c.link1.end()) << c.name;
+        EXPECT_NE(std::find(c.link2.begin(), c.link2.end(), f.lblLink2URL->Caption()), c.link2.end()) << c.name;
+        EXPECT_NE(f.lblLink1URL->Caption(), f.lblLink2URL->Caption()) << c.name;
+        if (c.strip) {
+            EXPECT_TRUE(f.gifBanner->Visible());
+            EXPECT_FALSE(f.imgBanner->Visible());
+            EXPECT_EQ(f.panBanner->Height(), f.gifBanner->Height() + 10);
+            EXPECT_EQ(f.gifBanner->Left(), f.panBanner->Width() / 2 - f.gifBanner->Width() / 2);
+            // Nothing in the program directory is renamed.
+            EXPECT_TRUE(FileExists(Dir + "dbimg1.dat"));
+            EXPECT_FALSE(FileExists(Dir + "Ad.GIF"));
+            ClickControl(*f.gifBanner);
+            ASSERT_EQ(Opened.size(), 1u);
+            EXPECT_EQ(Opened[0], "C:\\browser.exe http://ad/");
+        }
+        Opened.clear();
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, UndecodableBannerIsReportedAndTheWindowStillOpens) {
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Branded\r\nBannerPath1=ad.gif\r\n");
+    WriteFile(Dir + "dbimg1.dat", "GIF89a but nothing after");
+    TfrmMain& f = Open();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(f.Caption(), "Branded");
+    EXPECT_TRUE(IsWindowVisible(f.Handle()));
 }
