@@ -38,6 +38,8 @@ std::string FormatNumericValue(double value, TbsValueType type, int decimals, ch
     double rounded = std::strtod(buf, nullptr);
     std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded + 0.0);
     std::string s = buf;
+    // A value that rounds to zero shows no sign.
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     for (char& ch : s)
         if (ch == '.') ch = decimalSeparator;
     return s;

@@ -19,7 +19,14 @@ TbsSkinCustomComboBox::TbsSkinCustomComboBox(TComponent* owner) : TbsSkinCustomC
     SetBounds(0, 0, 120, 20);
 }
 
-TbsSkinCustomComboBox::~TbsSkinCustomComboBox() { StopAutoScroll(); }
+TbsSkinCustomComboBox::~TbsSkinCustomComboBox() {
+    StopAutoScroll();
+    // The list and the edit report to this object: they go while it is still whole.
+    delete FEdit;
+    FEdit = nullptr;
+    delete FPopup;
+    FPopup = nullptr;
+}
 
 void TbsSkinCustomComboBox::SetItems(const TStringList& items) {
     FPopup->SetItems(items);

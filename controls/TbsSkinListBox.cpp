@@ -54,6 +54,14 @@ TbsSkinListBox::TbsSkinListBox(TComponent* owner) : TbsSkinCustomControl(owner) 
     LayoutList();
 }
 
+TbsSkinListBox::~TbsSkinListBox() {
+    // The inner list reports to this object: it goes while this object is still whole.
+    delete FListBox;
+    FListBox = nullptr;
+    delete FScrollBar;
+    FScrollBar = nullptr;
+}
+
 void TbsSkinListBox::SetItems(const TStringList& items) {
     FListBox->SetItems(items);
     SyncScrollBar();
@@ -87,7 +95,7 @@ void TbsSkinListBox::MakeVisible(int index) {
 }
 
 void TbsSkinListBox::LayoutList() {
-    if (!FListBox) return;
+    if (!FListBox || !FScrollBar) return;
     RECT r = Rect(2, 2 + CaptionHeight(), Width() - 2, Height() - 2);
     int listHeight = std::max(0, RectHeight(r));
     int rows = FListBox->ItemHeight() > 0 ? listHeight / FListBox->ItemHeight() : 0;
@@ -99,6 +107,7 @@ void TbsSkinListBox::LayoutList() {
 }
 
 void TbsSkinListBox::SyncScrollBar() {
+    if (!FListBox || !FScrollBar) return;
     LayoutList();
     if (!FScrollBar->Visible()) return;
     int rows = FListBox->VisibleRows();

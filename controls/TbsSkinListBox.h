@@ -25,6 +25,7 @@ private:
 class TbsSkinListBox : public TbsSkinCustomControl {
 public:
     explicit TbsSkinListBox(TComponent* owner);
+    ~TbsSkinListBox() override;
 
     TbsListBox& ListBox() { return *FListBox; }
     TbsSkinScrollBar& ScrollBar() { return *FScrollBar; }

@@ -102,7 +102,12 @@ TbsSkinSpinEdit::TbsSkinSpinEdit(TComponent* owner) : TbsSkinCustomControl(owner
     LayoutEdit();
 }
 
-TbsSkinSpinEdit::~TbsSkinSpinEdit() { StopTimer(); }
+TbsSkinSpinEdit::~TbsSkinSpinEdit() {
+    StopTimer();
+    // The inner edit reports to this object: it goes while this object is still whole.
+    delete FEdit;
+    FEdit = nullptr;
+}
 
 int TbsSkinSpinEdit::MaxLength() const { return FEdit->MaxLength(); }
 void TbsSkinSpinEdit::SetMaxLength(int value) { FEdit->SetMaxLength(value); }
@@ -204,7 +209,7 @@ void TbsSkinSpinEdit::DefaultFontChanged() {
 }
 
 void TbsSkinSpinEdit::EnabledChanged() {
-    FEdit->SetEnabled(Enabled());
+    if (FEdit) FEdit->SetEnabled(Enabled());
     TbsSkinCustomControl::EnabledChanged();
 }
 

@@ -467,12 +467,15 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
     SetDestroying();
+    if (TCustomForm* form = GetParentForm(); form && form != this) form->ControlRemoved(this);
     // Children die with their parent, whoever owns them.
     while (!FControls.empty()) {
         TControl* c = FControls.back();
         delete c;
     }
     if (FHandle) DestroyWnd();
+    // Leave the parent while still a windowed control, so it forgets every reference.
+    if (Parent()) Parent()->RemoveControl(this);
 }
 
 TWinControl* TWinControl::FindControl(HWND wnd) {
@@ -504,8 +507,12 @@ void TWinControl::RemoveControl(TControl* control) {
     if (FMouseControl == control) FMouseControl = nullptr;
     if (FCaptureControl == control) FCaptureControl = nullptr;
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    // Compared as plain controls: a control being destroyed is no TWinControl any more.
+    FTabList.erase(std::remove_if(FTabList.begin(), FTabList.end(),
+                                  [control](TWinControl* w) { return static_cast<TControl*>(w) == control; }),
+                   FTabList.end());
     if (auto* w = dynamic_cast<TWinControl*>(control)) {
-        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+        if (TCustomForm* form = GetParentForm()) form->ControlRemoved(w);
         if (w->FHandle && !IsDestroying()) w->DestroyHandleTree();
     }
     control->FParent = nullptr;

@@ -133,6 +133,15 @@ void TCustomForm::FocusChanged(TWinControl* control) {
     Broadcast(m);
 }
 
+void TCustomForm::ControlRemoved(TWinControl* control) {
+    if (!FActiveControl) return;
+    for (TControl* c = FActiveControl; c; c = c->Parent())
+        if (c == control) {
+            FActiveControl = nullptr;
+            return;
+        }
+}
+
 void TCustomForm::SelectNext(TWinControl* current, bool forward) {
     std::vector<TWinControl*> list;
     GetTabOrderList(list);

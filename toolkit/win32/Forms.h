@@ -73,6 +73,8 @@ public:
     bool DialogKey(WORD key, TShiftState shift);
     bool DialogChar(char ch, TShiftState shift);
     void FocusChanged(TWinControl* control);
+    // A control of the form is going away: forget it as the active control.
+    void ControlRemoved(TWinControl* control);
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -2,17 +2,35 @@
 
 namespace corvelle::test {
 
+namespace {
+TForm* SharedForm() {
+    static TForm* form = nullptr;
+    if (!form) form = new TForm(nullptr);
+    return form;
+}
+}  // namespace
+
 void GuiTest::SetUp() {
-    form = new TForm(nullptr);
+    form = SharedForm();
     form->SetBounds(100, 100, 640, 480);
     form->Show();
+    ::SetFocus(form->Handle());
     Pump();
 }
 
 void GuiTest::TearDown() {
-    delete form;
-    form = nullptr;
+    // Everything the test made goes; the form's own settings return to their defaults.
+    while (form->ComponentCount() > 0) delete form->Components(form->ComponentCount() - 1);
+    while (form->ControlCount() > 0) delete form->Controls(form->ControlCount() - 1);
+    form->KeyPreview = false;
+    form->OnKeyDown = nullptr;
+    form->OnKeyUp = nullptr;
+    form->OnKeyPress = nullptr;
+    form->SetModalResult(mrNone);
+    form->SetActiveControl(nullptr);
+    if (::GetCapture()) ::ReleaseCapture();
     Pump();
+    form = nullptr;
 }
 
 namespace {

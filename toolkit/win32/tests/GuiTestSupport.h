@@ -10,7 +10,9 @@
 
 namespace corvelle::test {
 
-// A visible form for one test; deleted (with its controls) at the end.
+// A visible form for each test, emptied at the end. The window itself is shared by all
+// tests: hiding or destroying an active window costs seconds under Wine without a window
+// manager.
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override;
