@@ -254,8 +254,7 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
 // ---- lifecycle -----------------------------------------------------------------------------
 
 void TfrmMain::FormCreate(TObject* Sender) {
-    // The lists live in the engine for the window's whole life; nothing else to create.
-    imgBanner->SetBounds(imgBanner->Left(), imgBanner->Top(), imgBanner->Width(), imgBanner->Height());
+    // The six unit lists are the engine's, created with the window and freed with it.
     gifBanner->SetBounds(imgBanner->Left(), imgBanner->Top(), imgBanner->Width(), imgBanner->Height());
     LoadConfiguration();
 }
@@ -348,7 +347,8 @@ void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
 }
 
 void TfrmMain::LoadSkinFile(const std::string& fileName) {
-    // The skin package is applied by the skin engine; until it exists the default look stays.
+    // Applying a skin package to the window and its controls belongs to the skin engine's
+    // integration; until it is wired here the window keeps its default look.
 }
 
 void TfrmMain::LoadIcon(const std::string& fileName) {
@@ -371,7 +371,14 @@ void TfrmMain::ArticleChange(int pane) {
     const std::string t = NormalizeArticleText(edit.Text());
     std::string& stored = pane == 1 ? FEngine.FText1 : FEngine.FText2;
     stored = t;
-    edit.SetText(t);  // nothing happens unless a character was substituted
+    if (edit.Text() != t) {
+        // Substitutions keep the length, so the caret can go back where the user left it.
+        const int selStart = edit.SelStart();
+        const int selLength = edit.SelLength();
+        edit.SetText(t);
+        edit.SetSelStart(selStart);
+        edit.SetSelLength(selLength);
+    }
     if (pane == 1) ParseArticle(FEngine.FText1, FEngine.FWords1, FEngine.FSentences1, FEngine.FParagraphs1);
     else ParseArticle(FEngine.FText2, FEngine.FWords2, FEngine.FSentences2, FEngine.FParagraphs2);
     ShowCounts(pane);

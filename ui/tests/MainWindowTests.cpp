@@ -159,6 +159,9 @@ TEST_F(MainWindowTest, TypingPastingAndDeleteKeepStoredTextAndCounts) {
     EXPECT_EQ(Pane(2).Text(), "x y It's - z");
     EXPECT_EQ(f.FEngine.FText2, "x y It's - z");
     EXPECT_EQ(Counts(2), (Strings{"5", "1", "1"}));
+    // Typing goes on where it was, after the substitution.
+    TypeText(Pane(2), "\xA0!");
+    EXPECT_EQ(Pane(2).Text(), "x y It's - z !");
 
     ClickControl(*f.Article2.btnClear);
     EXPECT_EQ(Pane(2).Text(), "");
