@@ -3,6 +3,7 @@
 
 #include "Clipbrd.h"
 #include "GuiTestSupport.h"
+#include "TbsSkinEdit.h"
 #include "TbsSkinNumericEdit.h"
 #include "TbsSkinSpinEdit.h"
 
@@ -232,4 +233,65 @@ TEST_F(SpinEdit, DefaultLookShowsHotAndPressedButtons) {
     Press(spin, x, up.top + 2);
     EXPECT_EQ(PixelOf(spin, up.left + 2, up.top + 2), bsPressedFill);
     Release(spin, x, up.top + 2);
+}
+
+using EditMenu = NumericEdit;
+
+TEST_F(EditMenu, CommandsAreEnabledBySelectionClipboardAndReadOnly) {
+    auto* e = new TbsSkinEdit(form);
+    e->SetParent(form);
+    e->SetBounds(10, 40, 120, 20);
+    e->SetText("keyword");
+    e->SetFocus();
+    ASSERT_TRUE(SetClipboardText("pasted"));
+    using C = TbsCustomEdit;
+    struct Case {
+        int selStart, selLength;
+        bool readOnly;
+        bool cut, copy, paste, del, selectAll;
+    } cases[] = {
+        {0, 0, false, false, false, true, false, true},
+        {0, 3, false, true, true, true, true, true},
+        {0, 7, false, true, true, true, true, false},
+        {0, 3, true, false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        e->SetReadOnly(c.readOnly);
+        e->SetSelStart(c.selStart);
+        e->SetSelLength(c.selLength);
+        EXPECT_EQ(e->EditCommandEnabled(C::cmCut), c.cut);
+        EXPECT_EQ(e->EditCommandEnabled(C::cmCopy), c.copy);
+        EXPECT_EQ(e->EditCommandEnabled(C::cmPaste), c.paste);
+        EXPECT_EQ(e->EditCommandEnabled(C::cmDelete), c.del);
+        EXPECT_EQ(e->EditCommandEnabled(C::cmSelectAll), c.selectAll);
+    }
+    e->SetReadOnly(false);
+    e->SetSelStart(0);
+    e->SetSelLength(3);
+    e->EditCommand(C::cmCut);
+    EXPECT_EQ(e->Text(), "word");
+    EXPECT_EQ(ClipboardText(), "key");
+    e->EditCommand(C::cmUndo);
+    EXPECT_EQ(e->Text(), "keyword");
+}
+
+TEST_F(EditMenu, EllipsisButtonFocusesAndFiresOnButtonClick) {
+    auto* e = new TbsSkinEdit(form);
+    e->SetParent(form);
+    e->SetBounds(10, 40, 120, 20);
+    e->SetButtonMode(true);
+    EXPECT_EQ(RectWidth(e->ClientRect()), 120 - 4 - 20);  // frame and a square button
+    int clicks = 0;
+    e->OnButtonClick = [&](TObject*) { ++clicks; };
+    RECT b = e->ButtonRect();
+    POINT p = e->ClientToScreen(POINT{0, 0});
+    RECT wr;
+    ::GetWindowRect(e->Handle(), &wr);
+    POINT screen{wr.left + (b.left + b.right) / 2, wr.top + (b.top + b.bottom) / 2};
+    (void)p;
+    ::SendMessageA(e->Handle(), WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(e->Focused());
+    ::SendMessageA(e->Handle(), WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(wr.left + 1, wr.top + 1));
+    EXPECT_EQ(clicks, 1);  // the frame is no button
 }

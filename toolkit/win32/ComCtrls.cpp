@@ -200,8 +200,11 @@ void TRichEditStrings::LoadFromFile(const std::string& fileName) {
     }
     bool loaded = false;
     FEdit.WithoutNotify([&] {
+        std::string previous = FEdit.StreamOut(SF_RTF);
+        FEdit.DiscardContent();
         if (data.compare(0, 5, "{\\rtf") == 0) loaded = FEdit.StreamIn(data, SF_RTF, false);
         if (!loaded) loaded = FEdit.StreamIn(data, SF_TEXT, false);
+        if (!loaded) FEdit.StreamIn(previous, SF_RTF, false);  // nothing is lost
     });
     if (!loaded) throw EReadError("Failed to Load Stream");
     FEdit.Change();
@@ -243,6 +246,10 @@ void TCustomRichEdit::CreateHandleDone() {
     ::SendMessageA(h, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE);
     ::SendMessageA(h, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
     ApplyDefaultFormat();
+    if (FDiscarding) {
+        FText.clear();
+        return;
+    }
     WithoutNotify([&] {
         if (FHasSavedRtf) {
             StreamIn(FSavedRtf, SF_RTF, false);
@@ -255,8 +262,33 @@ void TCustomRichEdit::CreateHandleDone() {
 }
 
 void TCustomRichEdit::DestroyHandleStarting() {
+    if (FDiscarding) {
+        FSavedRtf.clear();
+        FHasSavedRtf = false;
+        return;
+    }
     FSavedRtf = StreamOut(SF_RTF);
     FHasSavedRtf = true;
+}
+
+void TCustomRichEdit::DiscardContent() {
+    constexpr int kLongContent = 32 * 1024;
+    if (!HandleAllocated()) {
+        FText.clear();
+        return;
+    }
+    if (TextLength() < kLongContent) {
+        WithoutNotify([&] { StreamIn(std::string(), SF_TEXT, false); });
+        return;
+    }
+    FDiscarding = true;
+    try {
+        RecreateWnd();
+    } catch (...) {
+        FDiscarding = false;
+        throw;
+    }
+    FDiscarding = false;
 }
 
 void TCustomRichEdit::ApplyDefaultFormat() {
@@ -310,7 +342,10 @@ void TCustomRichEdit::StreamInText(const std::string& text) {
         Change();
         return;
     }
-    WithoutNotify([&] { StreamIn(text, SF_TEXT, false); });
+    WithoutNotify([&] {
+        DiscardContent();
+        StreamIn(text, SF_TEXT, false);
+    });
     Change();
 }
 
@@ -327,7 +362,10 @@ bool TCustomRichEdit::StreamIn(const std::string& data, UINT format, bool select
     es.pfnCallback = &ReadCallback;
     UINT flags = format | (selectionOnly ? SFF_SELECTION : 0);
     ++FNotifyLock;
+    // No notifications at all while the content streams in: they would come per run.
+    LRESULT mask = ::SendMessageA(Handle(), EM_SETEVENTMASK, 0, 0);
     LRESULT chars = ::SendMessageA(Handle(), EM_STREAMIN, flags, reinterpret_cast<LPARAM>(&es));
+    ::SendMessageA(Handle(), EM_SETEVENTMASK, 0, mask);
     --FNotifyLock;
     (void)chars;
     return es.dwError == 0;
@@ -347,8 +385,11 @@ std::string TCustomRichEdit::StreamOut(UINT format) {
 bool TCustomRichEdit::SetRtf(const std::string& rtf) {
     bool ok = false;
     WithoutNotify([&] {
+        std::string previous = StreamOut(SF_RTF);
+        DiscardContent();
         ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
         ok = StreamIn(rtf, SF_RTF, false);
+        if (!ok) StreamIn(previous, SF_RTF, false);  // refused: the old content comes back
         ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
         ::InvalidateRect(Handle(), nullptr, TRUE);
     });

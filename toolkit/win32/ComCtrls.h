@@ -125,6 +125,10 @@ protected:
     // Streams data in with format SF_RTF or SF_TEXT; throws nothing, returns success.
     bool StreamIn(const std::string& data, UINT format, bool selectionOnly);
     std::string StreamOut(UINT format);
+    // Empties the control before a bulk replacement. Long formatted content is dropped with
+    // its window (rebuilt at once): deleting it run by run takes seconds in some rich edit
+    // implementations.
+    void DiscardContent();
 
 private:
     TRichEditStrings FLines{*this};
@@ -135,6 +139,7 @@ private:
     int FNotifyLock = 0;
     std::string FSavedRtf;
     bool FHasSavedRtf = false;
+    bool FDiscarding = false;
 };
 
 class TRichEdit : public TCustomRichEdit {

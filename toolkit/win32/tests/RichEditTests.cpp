@@ -161,3 +161,24 @@ TEST_F(RichEdit, TypingRaisesTheChangeNotification) {
     EXPECT_EQ(edit->Text(), "ab");
     EXPECT_EQ(changes, 2);
 }
+
+TEST_F(RichEdit, ReplacingLongFormattedContentKeepsFocusAndNotifiesOnce) {
+    std::string rtf = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green255\\blue0;}";
+    for (int i = 0; i < 3000; ++i) rtf += Format("\\highlight%d run %d of the article ", i % 2, i);
+    rtf += "}";
+    ASSERT_TRUE(edit->SetRtf(rtf));
+    ASSERT_GT(edit->TextLength(), 32 * 1024);
+    edit->SetFocus();
+    changes = 0;
+    ASSERT_TRUE(edit->SetRtf("{\\rtf1\\ansi short {\\b bold}}"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->Text(), "short bold");
+    EXPECT_TRUE(edit->Focused());
+    edit->SetText(std::string(40000, 'x'));
+    edit->Clear();
+    EXPECT_EQ(edit->TextLength(), 0);
+    EXPECT_EQ(changes, 3);
+    // The rebuilt window still reports typing.
+    Type(edit, "z");
+    EXPECT_EQ(changes, 4);
+}
