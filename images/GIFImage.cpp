@@ -101,9 +101,10 @@ class TPixelWriter {
 public:
     TPixelWriter(TDIBits& bits, bool interlaced) : FBits(bits), FInterlaced(interlaced) {}
 
-    bool Done() const { return FY >= FBits.Height; }
+    // A frame of width 0 (and a logical screen of width 0) has no pixels to receive.
+    bool Done() const { return FY >= FBits.Height || FBits.Width <= 0; }
     void Put(int v) {
-        if (FY >= FBits.Height) return;
+        if (Done()) return;
         uint8_t* row = FBits.Row(FY);
         switch (FBits.BitCount) {
             case 1:

@@ -356,6 +356,18 @@ TEST(GIFDecoder, SelfReferencingTableEntryStopsAtTheStackLimit) {
     }
 }
 
+// A logical screen and frame of width 0 (found by fuzzing: the decoder wrote into a row of
+// no bytes): the frame loads with no pixels and composes to nothing.
+TEST(GIFDecoder, FrameWithoutWidthHasNoPixels) {
+    auto bytes = GIFBuilder().Screen(0, 3, 2).Descriptor(0, 0, 0, 3).Pixels(2, {1, 2, 3}).Trailer().Data;
+    TGIFImage image;
+    ASSERT_NO_THROW(image.ReadBytes(bytes.data(), bytes.size()));
+    const auto& bits = image.Frame(0).Bitmap();
+    EXPECT_EQ(bits.Width, 0);
+    EXPECT_TRUE(bits.Bits.empty());
+    EXPECT_FALSE(image.Frame(0).Damaged());
+}
+
 TEST(GIFDecoder, HugeFrameIsRefusedBeforeAllocating) {
     auto bytes = GIFBuilder().Screen(65535, 65535, 1).Descriptor(0, 0, 0, 0).Pixels(2, {0}).Trailer().Data;
     TGIFImage image;
