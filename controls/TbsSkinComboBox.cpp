@@ -381,7 +381,9 @@ void TbsSkinCustomComboBox::DrawDefault(TCanvas& c) {
         c.Brush().SetColor(focused ? clHighlight : clWindow);
         c.FillRect(face);
         int index = FPopup->IsOpen() ? FSavedIndex : ItemIndex();
-        if (index >= 0 && index < FPopup->Count()) {
+        if (OnComboBoxDrawItem) {
+            OnComboBoxDrawItem(this, index, face, focused ? ODS_FOCUS | ODS_SELECTED : 0, c);
+        } else if (index >= 0 && index < FPopup->Count()) {
             c.Font().Assign(FDefaultFont);
             TColor text = !Enabled() ? clGrayText : (focused ? clHighlightText : FDefaultFont.Color());
             c.Font().SetColor(text);

@@ -40,6 +40,10 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
     TNotifyEvent OnCloseUp;
+    using TDrawItemEvent = std::function<void(TObject* Sender, int Index, const RECT& Rect, UINT State, TCanvas& Canvas)>;
+    // Replace the drawing of the face item / of the list items when assigned.
+    TDrawItemEvent OnComboBoxDrawItem;
+    void SetOnListBoxDrawItem(TDrawItemEvent handler) { FPopup->OnDrawItem = std::move(handler); }
 
     // Selects item index: text, saved index, repaint, OnClick (not while loading).
     void SelectItem(int index);

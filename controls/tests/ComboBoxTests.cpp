@@ -204,3 +204,23 @@ TEST_F(Combo, WheelStepsTheSelection) {
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(combo->Text(), "Sentence(s)");
 }
+
+TEST_F(Combo, DrawItemHandlersReplaceTheFaceAndListDrawing) {
+    combo->SetItemIndex(1);
+    EXPECT_EQ(PixelOf(combo, 5, 10), ColorToRGB(clWindow));
+    int drawnIndex = -2;
+    combo->OnComboBoxDrawItem = [&](TObject*, int index, const RECT& r, UINT, TCanvas& c) {
+        drawnIndex = index;
+        c.Brush().SetColor(clRed);
+        c.FillRect(r);
+    };
+    EXPECT_EQ(PixelOf(combo, 5, 10), clRed);
+    EXPECT_EQ(drawnIndex, 1);
+    int listDraws = 0;
+    combo->SetOnListBoxDrawItem([&](TObject*, int, const RECT&, UINT, TCanvas&) { ++listDraws; });
+    ::SendMessageA(combo->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+    ASSERT_TRUE(combo->DroppedDown());
+    ::UpdateWindow(combo->PopupList().ListBox().Handle());
+    EXPECT_GE(listDraws, 3);
+    KeyDown(combo, VK_ESCAPE);
+}
