@@ -30,9 +30,15 @@ app_pid=$!
 
 # The probe lists the window and its children with screen rectangles.
 probe() { wine "$probe" Corvelle 2>/dev/null | tr -d '\r'; }
+# Wait until the window is there and has stopped moving (it is centred once shown).
 listing=
+previous=
 for _ in $(seq 60); do
-  listing=$(probe) && [ -n "$listing" ] && break
+  listing=$(probe)
+  if [ -n "$listing" ] && [ "$(echo "$listing" | head -n 1)" = "$previous" ]; then
+    break
+  fi
+  previous=$(echo "$listing" | head -n 1)
   sleep 0.5
 done
 [ -n "$listing" ] || fail "the window did not appear"
@@ -55,16 +61,23 @@ xdotool type --delay 15 "alpha beta gamma delta"
 click_in "${panes[1]}"
 xdotool type --delay 15 "alpha beta gamma zeta"
 sleep 0.5
-# Compare sits at 7,6 (98 x 20) in the command bar at the top of the client area.
-xdotool mousemove $((cx + 7 + 49)) $((cy + 6 + 10)) click 1
-sleep 1.5
-import -window root "$out/after-compare.png"
-after=$(probe)
-echo "$after" >"$out/windows-after.txt"
+# Compare sits at 7,6 (98 x 20) in the command bar at the top of the client area. The pointer
+# rests on the button before the click, as a user's would.
+xdotool mousemove $((cx + 7 + 49)) $((cy + 6 + 10))
+sleep 0.4
+xdotool click 1
 
 # The duplicate field: the edit at 104,10 of the bottom bar (62 high, at the client's bottom).
 dup_x=$((cx + 104)); dup_y=$((cy + 520 - 62 + 10))
-shown=$(echo "$after" | awk -F'\t' -v x=$dup_x -v y=$dup_y '{split($2, r, ","); if (r[1] >= x - 3 && r[1] <= x + 3 && r[2] >= y - 3 && r[2] <= y + 3) {print $3; exit}}')
+shown=
+for _ in $(seq 20); do
+  sleep 0.5
+  after=$(probe)
+  shown=$(echo "$after" | awk -F'\t' -v x=$dup_x -v y=$dup_y '{split($2, r, ","); if (r[1] >= x - 3 && r[1] <= x + 3 && r[2] >= y - 3 && r[2] <= y + 3) {print $3; exit}}')
+  [ "$shown" = 75 ] && break
+done
+echo "$after" >"$out/windows-after.txt"
+import -window root "$out/after-compare.png"
 echo "duplicate content shown: '$shown'"
 [ "$shown" = 75 ] || fail "duplicate content is '$shown', expected 75 (alpha beta gamma of 4 words)"
 
