@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -33,12 +34,15 @@ constexpr uint32_t Aqua = 0xFFFF00;
 constexpr uint32_t Yellow = 0x00FFFF;
 constexpr uint32_t White = 0xFFFFFF;
 
+std::vector<std::string> TempDirs;
+
 std::string NewTempDir() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     static int counter = 0;
     const std::string dir = Format("%scorvelle-ui-%lu-%d\\", base, GetCurrentProcessId(), ++counter);
     CreateDirectoryA(dir.c_str(), nullptr);
+    TempDirs.push_back(dir);
     return dir;
 }
 
@@ -82,6 +86,9 @@ protected:
         delete Form;
         Application->OnException = nullptr;
         Comparing = false;
+        std::error_code ignored;
+        for (const std::string& dir : TempDirs) std::filesystem::remove_all(dir, ignored);
+        TempDirs.clear();
     }
     // Shown, as a user has it (the skinned buttons track the mouse over a visible window).
     // Closing a shown window costs Wine seconds without a window manager, so tables reuse one.
