@@ -9,6 +9,10 @@
 #include "Classes.h"
 #include "BannerLoader.h"
 #include "BannerRotation.h"
+#include "BuiltinSkin.h"
+#include "CompressedStoredSkin.h"
+#include "SkinBroadcastWin32.h"
+#include "SkinData.h"
 #include "Configuration.h"
 #include "GIFAnimator.h"
 #include "Image.h"
@@ -117,7 +121,13 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
     ProgramDir = programDir.empty() ? ExecutableDir() : programDir;
     ChooseImportFile = [this](std::string& fileName) { return ExecuteImportDialog(Handle(), fileName); };
     BrowserLauncher = SystemBrowserLauncher();
+    bsCompressedStoredSkin1 = std::make_unique<TbsCompressedStoredSkin>();
+    bsSkinData1 = std::make_unique<TbsSkinData>();
+    InstallWin32SkinBroadcast();
     BuildControls();
+    bsSkinData1->OwnerWindow = Handle();
+    ApplyBuiltinSkin(*bsSkinData1, *bsCompressedStoredSkin1);
+    ApplySkinDataToControls();
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
     frmMain = this;
@@ -131,6 +141,8 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
 
 TfrmMain::~TfrmMain() {
     if (frmMain == this) frmMain = nullptr;
+    // The controls outlive this destructor (the form frees them): they must drop the skin first.
+    bsForgetSkinData(bsSkinData1.get());
     if (FIcon) DestroyIcon(FIcon);
 }
 
@@ -347,8 +359,20 @@ void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
 }
 
 void TfrmMain::LoadSkinFile(const std::string& fileName) {
-    // Applying a skin package to the window and its controls belongs to the skin engine's
-    // integration; until it is wired here the window keeps its default look.
+    // An empty package leaves the built-in skin; a damaged one raises and the skin data
+    // keeps what it had.
+    bsSkinData1->LoadPackageFile(fileName);
+}
+
+void TfrmMain::ApplySkinDataToControls() {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (auto* control = dynamic_cast<TbsSkinControl*>(c)) control->SetSkinData(bsSkinData1.get());
+        else if (auto* edit = dynamic_cast<TbsSkinCustomEdit*>(c)) edit->SetSkinData(bsSkinData1.get());
+        else if (auto* rich = dynamic_cast<TbsSkinRichEdit*>(c)) rich->SetSkinData(bsSkinData1.get());
+        else if (auto* label = dynamic_cast<TbsSkinStdLabel*>(c)) label->SetSkinData(bsSkinData1.get());
+        else if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) bevel->SetSkinData(bsSkinData1.get());
+    }
 }
 
 void TfrmMain::LoadIcon(const std::string& fileName) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ComparisonEngine.h"
@@ -26,6 +27,8 @@ class TbsSkinScrollBar;
 class TbsSkinEdit;
 class TbsSkinBevel;
 class TProfileFile;
+class TbsSkinData;
+class TbsCompressedStoredSkin;
 class TImage;
 class TGIFAnimator;
 
@@ -40,6 +43,11 @@ public:
     // programDir: where the side files are looked up; empty for the executable's directory.
     explicit TfrmMain(TComponent* owner, const std::string& programDir = "");
     ~TfrmMain() override;
+
+    // The window's skin: the built-in package, applied before the controls are created,
+    // and the skin data every skinned control reads its look from.
+    std::unique_ptr<TbsCompressedStoredSkin> bsCompressedStoredSkin1;
+    std::unique_ptr<TbsSkinData> bsSkinData1;
 
     // Controls, in the window's layout order.
     TbsSkinPanel* panCommands = nullptr;
@@ -145,6 +153,7 @@ private:
     void LoadBannerAndLinks(TProfileFile& ini);
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
+    void ApplySkinDataToControls();
     void LoadIcon(const std::string& fileName);
 
     HICON FIcon = nullptr;
