@@ -19,6 +19,17 @@ int bsFindControlIndex(TbsSkinData* data, const std::string& name);
 // Clears every skinned control's reference to data (call before data is destroyed).
 void bsForgetSkinData(TbsSkinData* data);
 
+// The font keys of a label section ("stdlabel" and the like).
+struct TbsLabelSkinFont {
+    std::string Name;
+    int Height = 0;
+    TFontStyles Style = 0;
+    TColor FontColor = 0;
+    TColor ActiveFontColor = 0;
+};
+// Reads the font of the label section at index; false when that section is no label look.
+bool bsReadLabelSkinFont(TbsSkinData* data, int index, TbsLabelSkinFont& font);
+
 // The skin data reference of a control or component, cleared by bsForgetSkinData.
 class TbsSkinDataLink {
 public:

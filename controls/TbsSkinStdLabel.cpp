@@ -44,8 +44,19 @@ void TbsSkinStdLabel::SetUseSkinFont(bool value) {
 void TbsSkinStdLabel::LoadSkinItem() { FIndex = bsFindControlIndex(SkinData(), FSkinDataName); }
 
 void TbsSkinStdLabel::ChooseFont(TFont& font) {
-    // Skin fonts come with the skin engine's drawing; without a section: DefaultFont or Font.
-    font.Assign(FUseSkinFont ? FDefaultFont : Font());
+    TbsLabelSkinFont skin;
+    if (!bsReadLabelSkinFont(SkinData(), FIndex, skin)) {
+        font.Assign(FUseSkinFont ? FDefaultFont : Font());
+        return;
+    }
+    // With a section the colour always comes from the skin; the face only with UseSkinFont.
+    font.Assign(Font());
+    if (FUseSkinFont) {
+        font.SetName(skin.Name);
+        font.SetHeight(skin.Height);
+        font.SetStyle(skin.Style);
+    }
+    font.SetColor(skin.FontColor);
 }
 
 void TbsSkinStdLabel::DoDrawText(RECT& r, UINT flags) {
@@ -97,7 +108,9 @@ void TbsSkinLinkLabel::SetDefaultActiveFontColor(TColor color) {
 void TbsSkinLinkLabel::ChooseFont(TFont& font) {
     TbsSkinStdLabel::ChooseFont(font);
     font.SetStyle(font.Style() | fsUnderline);
-    if (MouseInControl()) font.SetColor(FDefaultActiveFontColor);
+    if (!MouseInControl()) return;
+    TbsLabelSkinFont skin;
+    font.SetColor(bsReadLabelSkinFont(SkinData(), SkinIndex(), skin) ? skin.ActiveFontColor : FDefaultActiveFontColor);
 }
 
 void TbsSkinLinkLabel::MouseEnter() {

@@ -15,7 +15,7 @@ packages=(
   cmake make ninja-build pkg-config dpkg-dev
   g++ googletest libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine32:i386 xvfb xdotool imagemagick x11-utils fonts-liberation
+  wine wine32:i386 fonts-wine xvfb xdotool imagemagick x11-utils fonts-liberation
 )
 [ "${CORVELLE_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 

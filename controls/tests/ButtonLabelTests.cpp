@@ -1,7 +1,10 @@
 // Buttons, standard labels and link labels.
 #include <gtest/gtest.h>
 
+#include "BuiltinSkin.h"
+#include "CompressedStoredSkin.h"
 #include "GuiTestSupport.h"
+#include "SkinData.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinEdit.h"
 #include "TbsSkinStdLabel.h"
@@ -226,4 +229,48 @@ TEST_F(Labels, LinkLabelIsUnderlinedAndTurnsBlueUnderThePointer) {
     EXPECT_GT(count(clBlue), l->Width() - 2);  // text plus a full underline
     MoveTo(form, 400, 400, false);
     EXPECT_EQ(count(clBlue), 0);
+}
+
+TEST_F(Labels, WithASkinSectionTheSkinGivesColourAndWithUseSkinFontTheFace) {
+    TbsSkinData data;
+    TbsCompressedStoredSkin stored;
+    ApplyBuiltinSkin(data, stored);
+    const int index = data.FindControlIndex("stdlabel");
+    TbsLabelSkinFont skin;
+    ASSERT_TRUE(bsReadLabelSkinFont(&data, index, skin));
+    ASSERT_NE(skin.FontColor, skin.ActiveFontColor);
+
+    auto* l = new TbsSkinLinkLabel(form);
+    l->SetParent(form);
+    l->SetBounds(10, 10, 0, 0);
+    l->SetCaption("Corvelle");
+    const int unskinnedWidth = l->Width();
+    l->SetSkinData(&data);
+    auto count = [&](TColor color) {
+        TBitmap bmp;
+        l->PaintToBitmap(bmp);
+        int n = 0;
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = 0; x < bmp.Width(); ++x) n += static_cast<TColor>(PixelToColor(bmp.ScanLine(y)[x])) == color;
+        return n;
+    };
+    EXPECT_GT(count(skin.FontColor), l->Width() - 2);  // text plus underline in the skin's colour
+    MoveTo(l, 2, 2, false);
+    EXPECT_GT(count(skin.ActiveFontColor), l->Width() - 2);
+    EXPECT_EQ(count(clBlue), 0);
+    MoveTo(form, 400, 400, false);
+
+    // The skin's face and height size the label; without UseSkinFont the label's own font does.
+    TFont chosen;
+    chosen.SetName(skin.Name);
+    chosen.SetHeight(skin.Height);
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    probe.Canvas().Font().Assign(chosen);
+    EXPECT_EQ(l->Width(), probe.Canvas().TextWidth("Corvelle"));
+    l->SetUseSkinFont(false);
+    EXPECT_GT(count(skin.FontColor), 0);  // the colour stays the skin's
+    l->SetUseSkinFont(true);
+    l->SetSkinData(nullptr);
+    EXPECT_EQ(l->Width(), unskinnedWidth);
 }
