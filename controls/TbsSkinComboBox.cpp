@@ -6,6 +6,8 @@ namespace corvelle {
 
 namespace {
 constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT_PTR kFadeTimer = 2;
+constexpr BYTE kFadeStep = 2;
 constexpr int kButtonWidth = 17;
 }  // namespace
 
@@ -21,6 +23,7 @@ TbsSkinCustomComboBox::TbsSkinCustomComboBox(TComponent* owner) : TbsSkinCustomC
 
 TbsSkinCustomComboBox::~TbsSkinCustomComboBox() {
     StopAutoScroll();
+    StopFade();
     // The list and the edit report to this object: they go while it is still whole.
     delete FEdit;
     FEdit = nullptr;
@@ -46,6 +49,7 @@ void TbsSkinCustomComboBox::SetStyle(TbsSkinCustomComboBoxStyle style) {
         FEdit->Font().Assign(FDefaultFont);
         FEdit->SetText(Text());
         FEdit->OnChange = [this](TObject*) { EditChanged(); };
+        FEdit->OnKeyUp = [this](TObject*, WORD& key, TShiftState) { EditKeyUp(key); };
         LayoutEdit();
         SetTabStop(false);
         if (Focused() && FEdit->CanFocus()) FEdit->SetFocus();
@@ -80,6 +84,26 @@ void TbsSkinCustomComboBox::EditChanged() {
         throw;
     }
     FInEditChange = false;
+}
+
+void TbsSkinCustomComboBox::EditKeyUp(WORD key) {
+    if (!FEdit || !FAutoComplete || key < 48) return;
+    // Completing by character count would split multi-byte characters in these sets.
+    BYTE cs = FEdit->Font().Charset();
+    if (cs == SHIFTJIS_CHARSET || cs == GB2312_CHARSET || cs == CHINESEBIG5_CHARSET) return;
+    DWORD now = Clock();
+    if (FCompleted && now - FLastCompleteTime < 200) return;
+    std::string typed = FEdit->Text();
+    if (typed.empty()) return;
+    int match = FPopup->ListBox().FindPrefix(typed, -1);
+    if (match < 0) return;
+    FCompleted = true;
+    FLastCompleteTime = now;
+    SelectItem(match);
+    int full = static_cast<int>(FEdit->Text().size());
+    int kept = std::min(static_cast<int>(typed.size()), full);
+    FEdit->SetSelStart(kept);
+    FEdit->SetSelLength(full - kept);
 }
 
 void TbsSkinCustomComboBox::TextChanged() {
@@ -133,12 +157,33 @@ void TbsSkinCustomComboBox::DropDown() {
         FPopup->SetItemIndex(0);
     }
     FPopup->MakeVisible(FPopup->ItemIndex());
+    StopFade();
+    bool fade = AlphaBlend && AlphaBlendAnimation && AlphaBlendValue > 0;
+    SetListOpacity(AlphaBlend, fade ? 0 : AlphaBlendValue);
     FPopup->ShowAt(p.x, p.y);
+    if (fade) {
+        FFadeAlpha = 0;
+        ::SetTimer(Handle(), kFadeTimer, 10, nullptr);
+    }
     Invalidate();
+}
+
+void TbsSkinCustomComboBox::SetListOpacity(bool layered, BYTE alpha) {
+    HWND h = FPopup->Handle();
+    LONG ex = ::GetWindowLongA(h, GWL_EXSTYLE);
+    LONG want = layered ? (ex | WS_EX_LAYERED) : (ex & ~WS_EX_LAYERED);
+    if (want != ex) ::SetWindowLongA(h, GWL_EXSTYLE, want);
+    if (layered) ::SetLayeredWindowAttributes(h, 0, alpha, LWA_ALPHA);
+}
+
+void TbsSkinCustomComboBox::StopFade() {
+    if (FFadeAlpha >= 0 && HandleAllocated()) ::KillTimer(Handle(), kFadeTimer);
+    FFadeAlpha = -1;
 }
 
 void TbsSkinCustomComboBox::CloseUp(bool accept) {
     StopAutoScroll();
+    StopFade();
     if (!FPopup->IsOpen()) return;
     FPopup->HidePopup();
     FMouseCaptured = false;
@@ -338,6 +383,16 @@ void TbsSkinCustomComboBox::WndProc(TMessage& m) {
             if (FAutoScroll == 1 && sel > 0) FPopup->SetItemIndex(sel - 1);
             else if (FAutoScroll == 2 && sel < count - 1) FPopup->SetItemIndex(sel + 1);
             FPopup->MakeVisible(FPopup->ItemIndex());
+            return;
+        }
+        if (m.WParam == kFadeTimer) {
+            if (FFadeAlpha < 0 || !FPopup->IsOpen()) {
+                StopFade();
+                return;
+            }
+            FFadeAlpha = std::min<int>(FFadeAlpha + kFadeStep, AlphaBlendValue);
+            SetListOpacity(true, static_cast<BYTE>(FFadeAlpha));
+            if (FFadeAlpha >= AlphaBlendValue) StopFade();
             return;
         }
         break;

@@ -56,6 +56,7 @@ public:
     bool ButtonHot() const { return FButtonHot; }
     bool ButtonPressed() const { return FButtonPressed; }
     int AutoScrollDirection() const { return FAutoScroll; }
+    bool Fading() const { return FFadeAlpha >= 0; }
     const std::string& SearchPrefix() const { return FSearch; }
     // Milliseconds for the incremental search (the system tick count unless replaced).
     std::function<DWORD()> Clock = [] { return ::GetTickCount(); };
@@ -81,10 +82,15 @@ protected:
     // The (empty) change hook run after OnClick.
     virtual void Change() {}
     void EditChanged();
+    // Completes the edit to the first matching item after a typed character's key-up.
+    void EditKeyUp(WORD key);
 
 private:
     void StartAutoScroll(int direction);
     void StopAutoScroll();
+    // Makes the list layered at the given opacity, or plain when AlphaBlend is off.
+    void SetListOpacity(bool layered, BYTE alpha);
+    void StopFade();
     void LayoutEdit();
 
     TbsPopupListBox* FPopup = nullptr;
@@ -102,6 +108,9 @@ private:
     bool FPointerWasInside = false;
     int FAutoScroll = 0;
     bool FInEditChange = false;
+    bool FCompleted = false;
+    DWORD FLastCompleteTime = 0;
+    int FFadeAlpha = -1;  // opacity of a running fade-in, -1 none
 };
 
 class TbsSkinComboBox : public TbsSkinCustomComboBox {

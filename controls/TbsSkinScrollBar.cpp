@@ -67,7 +67,7 @@ void TbsSkinScrollBar::SetBoth(bool value) {
 }
 
 void TbsSkinScrollBar::SetBothMarkerWidth(int value) {
-    FBothMarkerWidth = value;
+    FBothMarkerWidth = std::max(0, value);
     Invalidate();
 }
 
@@ -75,6 +75,12 @@ int TbsSkinScrollBar::TrackLength() const {
     int len = FKind == TScrollBarKind::sbHorizontal ? Width() : Height();
     if (FBoth && FKind == TScrollBarKind::sbHorizontal) len -= FBothMarkerWidth;
     return std::max(0, len - 2 * kButtonLength);
+}
+
+RECT TbsSkinScrollBar::MarkerRect() const {
+    if (!FBoth || FKind != TScrollBarKind::sbHorizontal) return Rect(0, 0, 0, 0);
+    RECT up = PartRect(1);
+    return Rect(up.right, 0, std::max<int>(up.right, Width()), Height());
 }
 
 int TbsSkinScrollBar::ThumbLength() const { return FRange.ThumbLength(TrackLength(), kButtonLength); }
@@ -301,6 +307,11 @@ void TbsSkinScrollBar::DrawDefault(TCanvas& c) {
         bsDraw::TArrow dir = part == 1 ? (h ? bsDraw::TArrow::Right : bsDraw::TArrow::Down)
                                        : (h ? bsDraw::TArrow::Left : bsDraw::TArrow::Up);
         bsDraw::Arrow(c, b, dir, arrow);
+    }
+    RECT marker = MarkerRect();
+    if (!IsRectEmpty(&marker)) {
+        c.Brush().SetColor(clBtnFace);
+        c.FillRect(marker);
     }
     if (Enabled() && TrackLength() > 0) {
         RECT th = PartRect(0);

@@ -48,6 +48,9 @@ public:
     // Part rectangles: 0 thumb, 1 up button (right or bottom end), 2 down button; and the track.
     RECT PartRect(int part) const;
     RECT TrackRect() const;
+    // The square a horizontal bar with Both leaves at its right end for the corner beside a
+    // vertical bar; empty otherwise. It takes no clicks.
+    RECT MarkerRect() const;
     bool PartHot(int part) const { return FParts[part].Hot; }
     bool PartPressed(int part) const { return FParts[part].Pressed; }
     int RepeatState() const { return FRepeat; }  // 0 none, 1 down, 2 up, 3 page up, 4 page down

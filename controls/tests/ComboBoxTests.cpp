@@ -1,6 +1,8 @@
 // The combo box: selection model, keys, incremental search, the popup list and the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GuiTestSupport.h"
 #include "TbsSkinComboBox.h"
 #include "TbsSkinEdit.h"
@@ -223,4 +225,103 @@ TEST_F(Combo, DrawItemHandlersReplaceTheFaceAndListDrawing) {
     ::UpdateWindow(combo->PopupList().ListBox().Handle());
     EXPECT_GE(listDraws, 3);
     KeyDown(combo, VK_ESCAPE);
+}
+
+TEST_F(Combo, EditStyleKeyUpCompletesTheTypedPrefixAtMostEvery200ms) {
+    combo->SetStyle(TbsSkinCustomComboBoxStyle::bscbEditStyle);
+    TbsCustomEdit* edit = combo->InnerEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    log.clear();
+    Type(edit, "s");
+    KeyUp(edit, 'S');
+    EXPECT_EQ(edit->Text(), "Sentence(s)");
+    EXPECT_EQ(combo->Text(), "Sentence(s)");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(edit->SelStart(), 1);  // the completed part is selected, so typing replaces it
+    EXPECT_EQ(edit->SelLength(), 10);
+    EXPECT_NE(std::find(log.begin(), log.end(), "click 1"), log.end());
+
+    now += 199;
+    edit->SetText("p");
+    KeyUp(edit, 'P');
+    EXPECT_EQ(edit->Text(), "p");
+    now += 1;
+    KeyUp(edit, 'P');
+    EXPECT_EQ(edit->Text(), "Paragraph(s)");
+
+    // Keys below '0', the double-byte character sets and AutoComplete off never complete.
+    now += 1000;
+    edit->SetText("w");
+    KeyUp(edit, VK_BACK);
+    KeyUp(edit, VK_DELETE);
+    EXPECT_EQ(edit->Text(), "w");
+    for (BYTE cs : {BYTE(SHIFTJIS_CHARSET), BYTE(GB2312_CHARSET), BYTE(CHINESEBIG5_CHARSET)}) {
+        edit->Font().SetCharset(cs);
+        KeyUp(edit, 'W');
+        EXPECT_EQ(edit->Text(), "w") << int(cs);
+    }
+    edit->Font().SetCharset(DEFAULT_CHARSET);
+    combo->SetAutoComplete(false);
+    KeyUp(edit, 'W');
+    EXPECT_EQ(edit->Text(), "w");
+    combo->SetAutoComplete(true);
+    KeyUp(edit, 'W');
+    EXPECT_EQ(edit->Text(), "Word(s)");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    // Text that matches no item stays as typed.
+    now += 1000;
+    edit->SetText("zz");
+    KeyUp(edit, 'Z');
+    EXPECT_EQ(edit->Text(), "zz");
+}
+
+TEST_F(Combo, AlphaBlendMakesTheListLayeredAndTheAnimationFadesInByTimer) {
+    // Opacity of the open list, -1 when it is not a layered window.
+    auto opacity = [&]() -> int {
+        HWND h = combo->PopupList().Handle();
+        if (!(::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LAYERED)) return -1;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        COLORREF key = 0;
+        if (!::GetLayeredWindowAttributes(h, &key, &alpha, &flags) || !(flags & LWA_ALPHA)) return -2;
+        return alpha;
+    };
+    combo->SetItemIndex(0);
+    combo->DropDown();
+    EXPECT_EQ(opacity(), -1);
+    combo->CloseUp(false);
+
+    combo->AlphaBlend = true;
+    combo->AlphaBlendValue = 181;
+    combo->DropDown();
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(opacity(), 181);
+    EXPECT_FALSE(combo->Fading());
+    combo->CloseUp(false);
+
+    combo->AlphaBlendAnimation = true;
+    combo->DropDown();
+    EXPECT_EQ(opacity(), 0);
+    EXPECT_TRUE(combo->Fading());
+    Timer(combo, 2);
+    EXPECT_EQ(opacity(), 2);
+    for (int i = 0; i < 89; ++i) Timer(combo, 2);
+    EXPECT_EQ(opacity(), 180);
+    EXPECT_TRUE(combo->Fading());
+    Timer(combo, 2);
+    EXPECT_EQ(opacity(), 181);  // the last step stops at the value
+    EXPECT_FALSE(combo->Fading());
+    Timer(combo, 2);
+    EXPECT_EQ(opacity(), 181);
+    // Closing mid-fade stops it; turning AlphaBlend off makes the list opaque again.
+    combo->CloseUp(false);
+    combo->DropDown();
+    Timer(combo, 2);
+    combo->CloseUp(false);
+    EXPECT_FALSE(combo->Fading());
+    combo->AlphaBlend = false;
+    combo->DropDown();
+    EXPECT_EQ(opacity(), -1);
+    combo->CloseUp(false);
 }

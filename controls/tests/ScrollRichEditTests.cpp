@@ -108,6 +108,30 @@ TEST_F(ScrollBar, TrackPagesAndTheThumbDragsToTheEnd) {
     EXPECT_EQ(bar->Position(), 0);
 }
 
+TEST_F(ScrollBar, BothLeavesAFlatMarkerAfterTheUpButtonThatTakesNoClicks) {
+    EXPECT_EQ(PixelOf(bar, 199, 9), ColorToRGB(clBtnShadow));  // the up button's frame
+    bar->SetBoth(true);
+    EXPECT_EQ(bar->MarkerRect().left, 181);
+    EXPECT_EQ(bar->MarkerRect().right, 200);
+    EXPECT_EQ(bar->PartRect(1).right, 181);
+    EXPECT_EQ(bar->TrackRect().right, 164);
+    for (int x : {181, 190, 199}) EXPECT_EQ(PixelOf(bar, x, 9), ColorToRGB(clBtnFace)) << x;
+    EXPECT_EQ(PixelOf(bar, 180, 9), ColorToRGB(clBtnShadow));
+    bar->SetPosition(100);
+    EXPECT_EQ(bar->PartRect(0).right, 164);  // the thumb's end stops at the shortened track
+    log.clear();
+    Click(bar, 190, 9);
+    Timer(bar, 1);
+    EXPECT_EQ(bar->Position(), 100);
+    EXPECT_TRUE(log.empty());
+    // A vertical bar keeps its full track.
+    bar->SetKind(TScrollBarKind::sbVertical);
+    bar->SetBounds(10, 10, 19, 200);
+    RECT marker = bar->MarkerRect();
+    EXPECT_TRUE(IsRectEmpty(&marker));
+    EXPECT_EQ(bar->PartRect(1).bottom, 200);
+}
+
 TEST_F(ScrollBar, FocusableBarTakesArrowKeys) {
     bar->SetCanFocused(true);
     EXPECT_TRUE(bar->TabStop());
