@@ -104,8 +104,82 @@ void TbsCustomEdit::EditCommand(UINT id) {
     }
 }
 
+void TbsCustomEdit::SetTransparent(bool value) {
+    if (value == FTransparent) return;
+    FTransparent = value;
+    FBackPattern.Reset();
+    FBackBitmap.Reset();
+    Invalidate();
+}
+
+void TbsCustomEdit::UpdateBackBrush() {
+    FBackPattern.Reset();
+    FBackBitmap.Reset();
+    TWinControl* parent = Parent();
+    if (!parent || !HandleAllocated() || !parent->HandleAllocated()) return;
+    RECT client;
+    ::GetClientRect(Handle(), &client);
+    int w = RectWidth(client), h = RectHeight(client);
+    if (w <= 0 || h <= 0) return;
+    TBitmap part;
+    part.SetSize(w, h);
+    part.Canvas().Brush().SetColor(parent->Color());
+    part.Canvas().FillRect(Rect(0, 0, w, h));
+    // Only painted parents can give their picture; others show their colour.
+    if (auto* painted = dynamic_cast<TCustomControl*>(parent)) {
+        TBitmap whole;
+        painted->PaintToBitmap(whole);
+        POINT origin = parent->ScreenToClient(ClientToScreen(POINT{0, 0}));
+        ::BitBlt(part.Canvas().Handle(), 0, 0, w, h, whole.Canvas().Handle(), origin.x, origin.y, SRCCOPY);
+    }
+    HDC screen = ::GetDC(nullptr);
+    FBackBitmap.Reset(::CreateCompatibleBitmap(screen, w, h));
+    ::ReleaseDC(nullptr, screen);
+    if (!FBackBitmap) return;
+    HDC mem = ::CreateCompatibleDC(part.Canvas().Handle());
+    HGDIOBJ old = ::SelectObject(mem, FBackBitmap.Get());
+    ::BitBlt(mem, 0, 0, w, h, part.Canvas().Handle(), 0, 0, SRCCOPY);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    FBackPattern.Reset(::CreatePatternBrush(FBackBitmap.Get()));
+}
+
 void TbsCustomEdit::WndProc(TMessage& m) {
     switch (m.Msg) {
+    case WM_PAINT:
+        // A full repaint picks up whatever the parent shows now.
+        if (FTransparent) UpdateBackBrush();
+        break;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+        if (FTransparent) {
+            TCustomEdit::WndProc(m);  // text colour
+            if (!FBackPattern) UpdateBackBrush();
+            if (FBackPattern) {
+                HDC dc = reinterpret_cast<HDC>(m.WParam);
+                ::SetBkMode(dc, TRANSPARENT);
+                ::SetBrushOrgEx(dc, 0, 0, nullptr);
+                m.Result = reinterpret_cast<LRESULT>(FBackPattern.Get());
+            }
+            return;
+        }
+        break;
+    case CN_COMMAND:
+        // The edit scrolls its text with the background; redraw so the picture stays put.
+        if (FTransparent && (HIWORD(m.WParam) == EN_HSCROLL || HIWORD(m.WParam) == EN_CHANGE)) {
+            TCustomEdit::WndProc(m);
+            Invalidate();
+            return;
+        }
+        break;
+    case WM_SIZE:
+    case WM_MOVE:
+        if (FTransparent) {
+            FBackPattern.Reset();
+            FBackBitmap.Reset();
+            Invalidate();
+        }
+        break;
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR:

@@ -23,6 +23,9 @@ public:
     enum : UINT { cmUndo = 1, cmCut, cmCopy, cmPaste, cmDelete, cmSelectAll };
     // Enabled state of a menu command now.
     bool EditCommandEnabled(UINT id);
+    // Transparent mode: the parent's picture shows through behind the text.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value);
 
 protected:
     bool KeyDown(WORD& key, TShiftState shift) override;
@@ -31,6 +34,14 @@ protected:
     virtual bool FilterKey(char& key) { return false; }
     void MouseEnter() override;
     void MouseLeave() override;
+
+private:
+    // Brush holding the parent's picture behind the client area; the edit erases with it,
+    // so partial redraws while typing stay aligned with the parent.
+    void UpdateBackBrush();
+    bool FTransparent = false;
+    TGdiHandle<HBITMAP> FBackBitmap;
+    TGdiHandle<HBRUSH> FBackPattern;
 };
 
 class TbsSkinCustomEdit : public TbsCustomEdit {

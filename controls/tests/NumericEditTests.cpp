@@ -38,6 +38,44 @@ protected:
     int changes = 0;
 };
 
+// A parent whose picture is lime left of x = 100 and blue from there on.
+class StripedPanel : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override {
+        Canvas().Brush().SetColor(clLime);
+        Canvas().FillRect(Rect(0, 0, 100, Height()));
+        Canvas().Brush().SetColor(clBlue);
+        Canvas().FillRect(Rect(100, 0, Width(), Height()));
+    }
+};
+
+class TransparentEdit : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        panel = new StripedPanel(form);
+        panel->SetParent(form);
+        panel->SetBounds(0, 0, 300, 100);
+        edit = new TbsSkinEdit(form);
+        edit->SetParent(panel);
+        edit->SetBounds(50, 20, 120, 24);
+    }
+    void Redraw() { ::RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+    // Pixel the edit window shows on screen at a point given in the panel's coordinates.
+    TColor At(int x, int y) {
+        POINT p = edit->ScreenToClient(panel->ClientToScreen(POINT{x, y}));
+        HDC dc = ::GetDC(edit->Handle());
+        COLORREF px = ::GetPixel(dc, p.x, p.y);
+        ::ReleaseDC(edit->Handle(), dc);
+        return static_cast<TColor>(px);
+    }
+    StripedPanel* panel = nullptr;
+    TbsSkinEdit* edit = nullptr;
+};
+
 }  // namespace
 
 TEST_F(NumericEdit, AssignedValuesAreClampedFormattedAndKeptUnrounded) {
@@ -294,4 +332,39 @@ TEST_F(EditMenu, EllipsisButtonFocusesAndFiresOnButtonClick) {
     EXPECT_TRUE(e->Focused());
     ::SendMessageA(e->Handle(), WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(wr.left + 1, wr.top + 1));
     EXPECT_EQ(clicks, 1);  // the frame is no button
+}
+
+TEST_F(TransparentEdit, ShowsTheParentsPictureAlignedBehindTheTextAndAfterTyping) {
+    POINT c = panel->ScreenToClient(edit->ClientToScreen(POINT{0, 0}));
+    int y = c.y + edit->ClientHeight() - 2;  // below the text
+    Redraw();
+    EXPECT_EQ(At(90, y), ColorToRGB(clWindow));
+    edit->SetTransparent(true);
+    Redraw();
+    EXPECT_EQ(At(90, y), clLime);
+    EXPECT_EQ(At(99, y), clLime);
+    EXPECT_EQ(At(100, y), clBlue);  // the stripe edge stays where the parent has it
+    EXPECT_EQ(At(c.x + edit->ClientWidth() - 1, y), clBlue);
+
+    edit->SetFocus();
+    Type(edit, "MMMMMMMMMMMMMMMMMMMMMMMM");  // past the width: the text scrolls
+    Pump();  // what typing painted, without a forced full repaint
+    EXPECT_EQ(At(90, y), clLime);
+    EXPECT_EQ(At(100, y), clBlue);
+    bool textDrawn = false;
+    for (int x = c.x; x < c.x + edit->ClientWidth() && !textDrawn; ++x)
+        for (int yy = c.y; yy < y && !textDrawn; ++yy) {
+            TColor px = At(x, yy);
+            textDrawn = px != clLime && px != clBlue;
+        }
+    EXPECT_TRUE(textDrawn);
+
+    // Moving the edit takes the picture of its new place.
+    edit->SetLeft(150);
+    c = panel->ScreenToClient(edit->ClientToScreen(POINT{0, 0}));
+    Pump();
+    EXPECT_EQ(At(c.x, y), clBlue);
+    edit->SetTransparent(false);
+    Redraw();
+    EXPECT_EQ(At(c.x, y), ColorToRGB(clWindow));
 }
