@@ -36,6 +36,27 @@ void TbsSkinCustomComboBox::SetItems(const TStringList& items) {
     Invalidate();
 }
 
+void TbsSkinCustomComboBox::SetImages(TbsImageList* images) {
+    if (images == FImages) return;
+    if (FImages) RemoveFreeNotification(FImages);
+    FImages = images;
+    if (FImages) FreeNotification(FImages);
+    Invalidate();
+}
+
+void TbsSkinCustomComboBox::SetImageIndex(int value) {
+    FImageIndex = value;
+    Invalidate();
+}
+
+void TbsSkinCustomComboBox::Notification(TComponent* component, TOperation operation) {
+    TbsSkinCustomControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
+}
+
 void TbsSkinCustomComboBox::SetDropDownCount(int value) {
     if (value > 0) FDropDownCount = value;
 }
@@ -438,14 +459,21 @@ void TbsSkinCustomComboBox::DrawDefault(TCanvas& c) {
         int index = FPopup->IsOpen() ? FSavedIndex : ItemIndex();
         if (OnComboBoxDrawItem) {
             OnComboBoxDrawItem(this, index, face, focused ? ODS_FOCUS | ODS_SELECTED : 0, c);
-        } else if (index >= 0 && index < FPopup->Count()) {
-            c.Font().Assign(FDefaultFont);
-            TColor text = !Enabled() ? clGrayText : (focused ? clHighlightText : FDefaultFont.Color());
-            c.Font().SetColor(text);
-            c.Brush().SetStyle(TBrushStyle::bsClear);
+        } else {
             RECT tr = face;
             tr.left += 2;
-            c.DrawText(FPopup->ListBox().Item(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            int image = FImageIndex >= 0 ? FImageIndex : index;
+            if (FImages && image >= 0 && image < FImages->Count()) {
+                FImages->Draw(c, tr.left, (face.top + face.bottom - FImages->Height()) / 2, image);
+                tr.left += FImages->Width() + 2;
+            }
+            if (index >= 0 && index < FPopup->Count()) {
+                c.Font().Assign(FDefaultFont);
+                TColor text = !Enabled() ? clGrayText : (focused ? clHighlightText : FDefaultFont.Color());
+                c.Font().SetColor(text);
+                c.Brush().SetStyle(TBrushStyle::bsClear);
+                c.DrawText(FPopup->ListBox().Item(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            }
         }
         if (focused) c.DrawFocusRect(face);
     }

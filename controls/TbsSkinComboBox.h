@@ -2,6 +2,7 @@
 // with keyboard stepping, incremental search and mouse tracking into the open list.
 #pragma once
 
+#include "TbsImageList.h"
 #include "TbsSkinEdit.h"
 #include "TbsSkinListBox.h"
 
@@ -33,6 +34,11 @@ public:
     void SetListBoxDefaultItemHeight(int value) { FPopup->SetDefaultItemHeight(value); }
     bool ListBoxCaptionMode() const { return FPopup->CaptionMode(); }
     void SetListBoxCaptionMode(bool value) { FPopup->SetCaptionMode(value); }
+    // Image drawn before the face text: at ImageIndex, or at the item's index when it is < 0.
+    TbsImageList* Images() const { return FImages; }
+    void SetImages(TbsImageList* images);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int value);
     bool AlphaBlend = false;
     uint8_t AlphaBlendValue = 0;
     bool AlphaBlendAnimation = false;
@@ -82,6 +88,7 @@ protected:
     // The (empty) change hook run after OnClick.
     virtual void Change() {}
     void EditChanged();
+    void Notification(TComponent* component, TOperation operation) override;
     // Completes the edit to the first matching item after a typed character's key-up.
     void EditKeyUp(WORD key);
 
@@ -110,7 +117,9 @@ private:
     bool FInEditChange = false;
     bool FCompleted = false;
     DWORD FLastCompleteTime = 0;
-    int FFadeAlpha = -1;  // opacity of a running fade-in, -1 none
+    int FFadeAlpha = -1;
+    TbsImageList* FImages = nullptr;
+    int FImageIndex = -1;  // opacity of a running fade-in, -1 none
 };
 
 class TbsSkinComboBox : public TbsSkinCustomComboBox {

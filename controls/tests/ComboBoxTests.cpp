@@ -325,3 +325,52 @@ TEST_F(Combo, AlphaBlendMakesTheListLayeredAndTheAnimationFadesInByTimer) {
     EXPECT_EQ(opacity(), -1);
     combo->CloseUp(false);
 }
+
+TEST_F(Combo, ImagesDrawBeforeTheFaceTextMaskedAndByItemOrFixedIndex) {
+    // Two 16 x 16 images: 0 red, 1 blue, each with a magenta (masked) top-left pixel.
+    TBitmap strip;
+    strip.SetSize(32, 16);
+    strip.Canvas().Brush().SetColor(clRed);
+    strip.Canvas().FillRect(Rect(0, 0, 16, 16));
+    strip.Canvas().Brush().SetColor(clBlue);
+    strip.Canvas().FillRect(Rect(16, 0, 32, 16));
+    strip.Canvas().Brush().SetColor(clFuchsia);
+    strip.Canvas().FillRect(Rect(0, 0, 1, 1));
+    strip.Canvas().FillRect(Rect(16, 0, 17, 1));
+    auto* images = new TbsImageList(form);
+    EXPECT_EQ(images->AddMasked(strip, clFuchsia), 0);
+    EXPECT_EQ(images->Count(), 2);
+    TBitmap tooSmall;
+    tooSmall.SetSize(8, 16);
+    EXPECT_THROW(images->AddMasked(tooSmall, clFuchsia), EInvalidGraphicOperation);
+    EXPECT_EQ(images->Count(), 2);
+
+    // Leftmost face column holding text (a pixel neither window colour nor image colour).
+    auto textStart = [&] {
+        for (int x = 4; x < 100; ++x)
+            for (int y = 4; y < 16; ++y) {
+                TColor p = PixelOf(combo, x, y);
+                if (p != static_cast<TColor>(ColorToRGB(clWindow)) && p != clRed && p != clBlue) return x;
+            }
+        return -1;
+    };
+    combo->SetItemIndex(1);
+    int plainStart = textStart();
+    ASSERT_GE(plainStart, 4);
+    ASSERT_LT(plainStart, 22);
+
+    combo->SetImages(images);  // ImageIndex -1: the item's own image
+    EXPECT_EQ(PixelOf(combo, 12, 10), clBlue);
+    EXPECT_EQ(PixelOf(combo, 4, 2), ColorToRGB(clWindow));  // masked corner
+    EXPECT_EQ(PixelOf(combo, 5, 2), clBlue);
+    EXPECT_GE(textStart(), 22);  // text moves past the image
+    combo->SetImageIndex(0);
+    EXPECT_EQ(PixelOf(combo, 12, 10), clRed);
+    combo->SetImageIndex(5);  // no such image: the text takes its place again
+    EXPECT_EQ(textStart(), plainStart);
+
+    combo->SetImageIndex(-1);
+    delete images;  // the combo forgets a destroyed list
+    EXPECT_EQ(combo->Images(), nullptr);
+    EXPECT_EQ(textStart(), plainStart);
+}
