@@ -4,9 +4,8 @@ set -euo pipefail
 build=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(find "$build" -maxdepth 2 -name Corvelle.exe | head -n 1)
-if [ -n "$exe" ]; then
-  exec "$root/scripts/wine-run.sh" "$exe"
+if [ -z "$exe" ]; then
+  echo "Corvelle.exe is not built in $build" >&2
+  exit 1
 fi
-# Until the window is built, show the engine through the command-line tool on the samples.
-cli=$(find "$build" -name corvelle-cli.exe | head -n 1)
-"$root/scripts/wine-run.sh" "$cli" compare --min 3 "$root/samples/article1.txt" "$root/samples/article2.txt"
+exec "$root/scripts/wine-run.sh" "$exe"

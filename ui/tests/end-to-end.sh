@@ -30,12 +30,14 @@ app_pid=$!
 
 # The probe lists the window and its children with screen rectangles.
 probe() { wine "$probe" Corvelle 2>/dev/null | tr -d '\r'; }
-# Wait until the window is there and has stopped moving (it is centred once shown).
+# Wait until the window is there with both panes and has stopped moving (it is centred once
+# shown, and the skin is applied while it is built).
+pane_count() { echo "$1" | awk -F'\t' 'tolower($1) ~ /richedit/' | wc -l; }
 listing=
 previous=
 for _ in $(seq 60); do
   listing=$(probe)
-  if [ -n "$listing" ] && [ "$(echo "$listing" | head -n 1)" = "$previous" ]; then
+  if [ -n "$listing" ] && [ "$(echo "$listing" | head -n 1)" = "$previous" ] && [ "$(pane_count "$listing")" = 2 ]; then
     break
   fi
   previous=$(echo "$listing" | head -n 1)
