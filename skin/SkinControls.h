@@ -519,8 +519,8 @@ class TbsDataSkinScrollBoxControl : public TbsDataSkinCustomControl {
 };
 
 // Tree view, list view and rich edit share one look: a font and a background colour.
-class TbsDataSkinTreeView : public TbsDataSkinControl {
-    CORVELLE_SKIN_KEYS(TbsDataSkinTreeView, TbsDataSkinControl)
+class TbsDataSkinFontBGControl : public TbsDataSkinControl {
+    CORVELLE_SKIN_KEYS(TbsDataSkinFontBGControl, TbsDataSkinControl)
     TbsSkinFont Font;
     TColor BGColor = 0;
     template <class IO>
@@ -530,26 +530,19 @@ class TbsDataSkinTreeView : public TbsDataSkinControl {
     }
 };
 
-class TbsDataSkinListView : public TbsDataSkinControl {
-    CORVELLE_SKIN_KEYS(TbsDataSkinListView, TbsDataSkinControl)
-    TbsSkinFont Font;
-    TColor BGColor = 0;
-    template <class IO>
-    void Fields(IO& io) {
-        io.Font(Font);
-        io.Color("bgcolor", BGColor);
-    }
+class TbsDataSkinTreeView : public TbsDataSkinFontBGControl {
+public:
+    using TbsDataSkinFontBGControl::TbsDataSkinFontBGControl;
 };
 
-class TbsDataSkinRichEdit : public TbsDataSkinControl {
-    CORVELLE_SKIN_KEYS(TbsDataSkinRichEdit, TbsDataSkinControl)
-    TbsSkinFont Font;
-    TColor BGColor = 0;
-    template <class IO>
-    void Fields(IO& io) {
-        io.Font(Font);
-        io.Color("bgcolor", BGColor);
-    }
+class TbsDataSkinListView : public TbsDataSkinFontBGControl {
+public:
+    using TbsDataSkinFontBGControl::TbsDataSkinFontBGControl;
+};
+
+class TbsDataSkinRichEdit : public TbsDataSkinFontBGControl {
+public:
+    using TbsDataSkinFontBGControl::TbsDataSkinFontBGControl;
 };
 
 class TbsDataSkinBevel : public TbsDataSkinControl {
