@@ -14,6 +14,7 @@
 #include "SkinBroadcastWin32.h"
 #include "SkinData.h"
 #include "Configuration.h"
+#include "StartupConfiguration.h"
 #include "GIFAnimator.h"
 #include "Image.h"
 #include "ImportDialog.h"
@@ -290,36 +291,34 @@ void TfrmMain::CenterBanner() {
 // ---- configuration -------------------------------------------------------------------------
 
 void TfrmMain::LoadConfiguration() {
-    const std::string configFile = ProgramDir + ConfigFileName;
-    if (!FileExists(configFile)) {
+    // ReadStartupConfiguration decides what to show (corvelle-cli config-check reports the same
+    // decisions); applying them, in this order, is the window's.
+    const TProfileFile ini(ProgramDir + ConfigFileName);
+    const TStartupConfiguration start = ReadStartupConfiguration(
+        ProgramDir, [&](const std::string& key) { return ini.ReadString(ConfigSection, key); }, ClockSeededPick());
+    if (!start.ConfigFound) {
         return;
     }
-    TProfileFile ini(configFile);
-    const std::string appName = ini.ReadString(ConfigSection, "AppName");
-    if (!appName.empty()) {
-        SetCaption(appName);
+    if (!start.Values.AppName.empty()) {
+        SetCaption(start.Values.AppName);
     }
-    const std::string afiliateId = ini.ReadString(ConfigSection, "AfiliateID");
-    if (!afiliateId.empty()) {
-        FAfiliateID = afiliateId;
+    if (!start.Values.AfiliateID.empty()) {
+        FAfiliateID = start.Values.AfiliateID;
     }
-    LoadBannerAndLinks(ini);
-    if (FileExists(ProgramDir + SkinFileName)) {
-        LoadSkinFile(ProgramDir + SkinFileName);
+    LoadBannerAndLinks(start);
+    if (!start.SkinFile.empty()) {
+        LoadSkinFile(start.SkinFile);
     }
-    const std::string iconPath = ini.ReadString(ConfigSection, "IconPath");
-    if (!iconPath.empty()) {
-        FIconPath = iconPath;
-        const std::string icon = IconFileInProgramDir(ProgramDir, FIconPath);
-        if (!icon.empty() && FileExists(icon)) {
-            LoadIcon(icon);
+    if (!start.Values.IconPath.empty()) {
+        FIconPath = start.Values.IconPath;
+        if (!start.IconFile.empty()) {
+            LoadIcon(start.IconFile);
         }
     }
 }
 
-void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
-    const TBannerRotation chosen =
-        ChooseBannerAndLinks([&](const std::string& key) { return ini.ReadString(ConfigSection, key); }, ClockSeededPick());
+void TfrmMain::LoadBannerAndLinks(const TStartupConfiguration& start) {
+    const TBannerRotation& chosen = start.Rotation;
     FBannerURL = chosen.BannerURL;
     FBannerPath = chosen.BannerPath;
     if (!FBannerURL.empty()) {

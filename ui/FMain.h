@@ -26,7 +26,7 @@ class TbsSkinRichEdit;
 class TbsSkinScrollBar;
 class TbsSkinEdit;
 class TbsSkinBevel;
-class TProfileFile;
+struct TStartupConfiguration;
 class TbsSkinData;
 class TbsCompressedStoredSkin;
 class TImage;
@@ -150,7 +150,7 @@ private:
     void ImportArticle(int pane);
     void CenterBanner();
     // Banner choice and loading, then link choice.
-    void LoadBannerAndLinks(TProfileFile& ini);
+    void LoadBannerAndLinks(const TStartupConfiguration& start);
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
     void ApplySkinDataToControls();

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <vector>
 
+#include "Configuration.h"
 #include "ProfileFile.h"
+#include "ProfileText.h"
 #include "UUtils.h"
 
 using namespace corvelle;
@@ -83,5 +85,33 @@ TEST(ProfileFile, SectionsKeysCaseAndLongValues) {
     EXPECT_EQ(ini.ReadString("Settings", "Empty"), "");
     EXPECT_EQ(ini.ReadString("Settings", "Long"), longValue);
     EXPECT_EQ(TProfileFile(path + ".none").ReadString("Settings", "AppName"), "");
+    DeleteFileA(path.c_str());
+}
+
+// The tool's portable reader must read a distributor's file as the window does.
+TEST(ProfileFile, PortableReaderAgreesWithThePlatform) {
+    const std::string text =
+        "AppName=before any section\r\n"
+        "[settings]\r\n"
+        "  AppName =  My Checker  \r\n"
+        "; Link1URL=commented out\r\n"
+        "appname=second of the name\r\n"
+        "Link1Name=\"Quoted Name\"\r\n"
+        "Link2Name='single'\r\n"
+        "Link3Name=\"unbalanced\r\n"
+        "IconPath=a=b.ico\r\n"
+        "[Other]\r\n"
+        "AfiliateID=other section\r\n"
+        "[SETTINGS]\r\n"
+        "AfiliateID=second section of the name\r\n"
+        "Link4URL=http://four/\r\n";
+    const std::string path = TempFile("corvelle-profile-agree.ini", text);
+    const TProfileFile platform(path);
+    const TProfileText portable(text);
+    for (const char* section : {"Settings", "Other", "Missing"}) {
+        for (const std::string& key : ConfigKeyNames())
+            EXPECT_EQ(portable.ReadString(section, key), platform.ReadString(section, key)) << section << "/" << key;
+    }
+    EXPECT_EQ(portable.KeyNames("Settings"), platform.KeyNames("Settings"));
     DeleteFileA(path.c_str());
 }
