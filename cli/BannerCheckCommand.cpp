@@ -27,29 +27,6 @@ std::string ColorText(uint32_t color) {
     return Format("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-// JSON string for UTF-8 text (the GIF messages are UTF-8): valid sequences pass unchanged,
-// stray bytes are escaped as code points 0x80..0xFF.
-std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        unsigned char c = p[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool valid = len > 1 && i + len <= n;
-        for (size_t k = 1; valid && k < len; ++k) valid = (p[i + k] & 0xC0) == 0x80;
-        if (valid) {
-            out.append(text, i, len);
-            i += len;
-            continue;
-        }
-        out += JsonString(std::string(1, static_cast<char>(c))).substr(1, std::string::npos);
-        out.pop_back();
-        ++i;
-    }
-    return out + "\"";
-}
-
 // An empty (0-byte) GIF has no version.
 const char* VersionText(int version) { return version == 1 ? "87a" : version == 2 ? "89a" : "none"; }
 
