@@ -29,6 +29,15 @@ struct TbsSkinPackage {
 // EInvalidGraphic.
 TbsSkinPackage ReadSkinPackage(TStream& package);
 
+// Writes a package into dir as its definition (definitionName, the text as it stands) and
+// the BMP files the definition names, so that building from that definition gives back the
+// same package. Refuses, before writing anything: a package newer than version 3, picture
+// names with a directory part, a picture without a name or a name without a picture,
+// one name for two different pictures, and files that already exist in dir. Returns the
+// names of the files written, definition first.
+std::vector<std::string> ExtractSkinPackage(const TbsSkinPackage& package, const std::string& dir,
+                                            const std::string& definitionName);
+
 // Inflates a stored skin's buffer and reads it.
 class TbsCompressedStoredSkin;
 TbsSkinPackage InflateSkinPackage(TbsCompressedStoredSkin& stored);
