@@ -45,19 +45,19 @@ strip=${*: -1}
 windres=${strip%strip}windres
 resources=$("$windres" -i "$dir/Corvelle.exe" -O rc 2>&1) || fail "cannot read the resources: $resources"
 IFS=. read -r major minor patch <<<"$version"
-echo "$resources" | grep -Eq "FILEVERSION +$major, *$minor, *$patch, *0" || fail "no FILEVERSION $version"
-echo "$resources" | grep -q "\"ProductVersion\", \"$version\"" || fail "no ProductVersion $version"
-echo "$resources" | grep -q '^"MAINICON" 14' || fail "no program icon"
-echo "$resources" | grep -q '^"ELDATA" RCDATA' || fail "the exception reporter's data block is missing"
+grep -Eq "FILEVERSION +$major, *$minor, *$patch, *0" <<<"$resources" || fail "no FILEVERSION $version"
+grep -q "\"ProductVersion\", \"$version\"" <<<"$resources" || fail "no ProductVersion $version"
+grep -q '^"MAINICON" 14' <<<"$resources" || fail "no program icon"
+grep -q '^"ELDATA" RCDATA' <<<"$resources" || fail "the exception reporter's data block is missing"
 
 # Rebrand with the samples, check with the packaged tool, start the packaged program.
 cp "$dir/sample/dbconfig.dat" "$dir/sample/dbskin.dat" "$dir/"
 caption=$(tr -d '\r' <"$dir/dbconfig.dat" | sed -n 's/^AppName=//p')
 report=$(cd "$dir" && wine ./corvelle-cli.exe config-check . 2>&1 | tr -d '\r') || fail "config-check of the samples failed:
 $report"
-echo "$report" | grep -qx "caption: $caption" || fail "config-check does not show the caption $caption:
+grep -qx "caption: $caption" <<<"$report" || fail "config-check does not show the caption $caption:
 $report"
-echo "$report" | grep -q '^skin: dbskin.dat "Slate"' || fail "config-check does not show the example skin:
+grep -q '^skin: dbskin.dat "Slate"' <<<"$report" || fail "config-check does not show the example skin:
 $report"
 
 app_pid=

@@ -12,6 +12,11 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 name=Corvelle-$version
 dir=$out/$name
 
+# File times (and the stripped programs' link time): the source's last commit, or
+# SOURCE_DATE_EPOCH when set, which strip also honours.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
+epoch=$SOURCE_DATE_EPOCH
+
 rm -rf "$dir" "$out/$name.zip"
 mkdir -p "$dir/sample"
 "$strip" --strip-debug -o "$dir/Corvelle.exe" "$exe"
@@ -20,8 +25,6 @@ cp "$src/docs/distributing.md" "$dir/distributing.md"
 cp "$src/samples/dbconfig.dat" "$dir/sample/dbconfig.dat"
 cp "$skin" "$dir/sample/dbskin.dat"
 
-# File times: the source's last commit, or SOURCE_DATE_EPOCH when set.
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
 find "$dir" -type d -exec chmod 755 {} +
 find "$dir" -type f -exec chmod 644 {} +
 find "$dir" -exec touch -d "@$epoch" {} +
