@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Configuration.h"
+#include "ProfileCases.h"
 #include "ProfileFile.h"
 #include "ProfileText.h"
 #include "UUtils.h"
@@ -90,21 +91,7 @@ TEST(ProfileFile, SectionsKeysCaseAndLongValues) {
 
 // The tool's portable reader must read a distributor's file as the window does.
 TEST(ProfileFile, PortableReaderAgreesWithThePlatform) {
-    const std::string text =
-        "AppName=before any section\r\n"
-        "[settings]\r\n"
-        "  AppName =  My Checker  \r\n"
-        "; Link1URL=commented out\r\n"
-        "appname=second of the name\r\n"
-        "Link1Name=\"Quoted Name\"\r\n"
-        "Link2Name='single'\r\n"
-        "Link3Name=\"unbalanced\r\n"
-        "IconPath=a=b.ico\r\n"
-        "[Other]\r\n"
-        "AfiliateID=other section\r\n"
-        "[SETTINGS]\r\n"
-        "AfiliateID=second section of the name\r\n"
-        "Link4URL=http://four/\r\n";
+    const std::string text = test::kTrickyProfile;
     const std::string path = TempFile("corvelle-profile-agree.ini", text);
     const TProfileFile platform(path);
     const TProfileText portable(text);

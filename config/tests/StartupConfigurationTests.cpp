@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "ProfileCases.h"
 #include "ProfileText.h"
 #include "StartupConfiguration.h"
 
@@ -90,21 +91,8 @@ TEST_F(StartupConfiguration, MissingFilesHideTheStripAndKeepSkinAndIcon) {
 }
 
 TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
-    const TProfileText ini(
-        "\xEF\xBB\xBF" "AppName=before any section\r\n"
-        "[settings]\r\n"
-        "  AppName =  My Checker  \r\n"
-        "; Link1URL=commented out\r\n"
-        "appname=second of the name\r\n"
-        "Link1Name=\"Quoted Name\"\r\n"
-        "Link2Name='single'\r\n"
-        "Link3Name=\"unbalanced\n"
-        "IconPath=a=b.ico\n"
-        "NoValue\n"
-        "[Other]\n"
-        "AfiliateID=other section\n"
-        "[SETTINGS]\n"
-        "AfiliateID=second section of the name\n");
+    // A byte-order mark and a line without "=" too.
+    const TProfileText ini("\xEF\xBB\xBF" + std::string(test::kTrickyProfile) + "[Third]\nNoValue\n");
     struct Case { const char* section; const char* key; const char* value; } cases[] = {
         {"Settings", "AppName", "My Checker"},
         {"SETTINGS", "APPNAME", "My Checker"},
@@ -119,5 +107,7 @@ TEST(ProfileText, ReadsAsTheProfileFunctionsDo) {
     };
     for (const Case& c : cases) EXPECT_EQ(ini.ReadString(c.section, c.key), c.value) << c.section << "/" << c.key;
     EXPECT_EQ(ini.KeyNames("Settings"),
-              (std::vector<std::string>{"AppName", "appname", "Link1Name", "Link2Name", "Link3Name", "IconPath", "NoValue"}));
+              (std::vector<std::string>{"AppName", "appname", "Link1Name", "Link2Name", "Link3Name", "IconPath"}));
+    EXPECT_EQ(ini.KeyNames("third"), std::vector<std::string>{"NoValue"});
+    EXPECT_EQ(ini.ReadString("Third", "NoValue", "fallback"), "");
 }
