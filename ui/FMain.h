@@ -149,7 +149,7 @@ private:
     void RunKeywordDensity(int pane);
     void ImportArticle(int pane);
     void CenterBanner();
-    // Banner choice and loading, then link choice.
+    // Shows the chosen banner and links.
     void LoadBannerAndLinks(const TStartupConfiguration& start);
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
