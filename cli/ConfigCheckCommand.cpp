@@ -300,35 +300,35 @@ void PrintText(const TReport& r) {
     std::printf("%s\n", Summary(r).c_str());
 }
 
-std::string JsonOrNull(bool present, const std::string& text) { return present ? JsonString(text) : "null"; }
+std::string JsonOrNull(bool present, const std::string& text) { return present ? JsonText(text) : "null"; }
 
 void PrintJson(const TReport& r) {
     const TConfigValues& v = r.Start.Values;
-    std::string out = "{\"folder\":" + JsonString(r.Folder) + ",\"config\":" + (r.Start.ConfigFound ? "true" : "false");
+    std::string out = "{\"folder\":" + JsonText(r.Folder) + ",\"config\":" + (r.Start.ConfigFound ? "true" : "false");
     if (r.Start.ConfigFound) {
         out += ",\"caption\":" + JsonOrNull(!v.AppName.empty(), v.AppName);
-        out += ",\"affiliateId\":" + JsonString(v.AfiliateID) + ",\"affiliatePage\":" + JsonString(AffiliatePageFor(v.AfiliateID));
+        out += ",\"affiliateId\":" + JsonText(v.AfiliateID) + ",\"affiliatePage\":" + JsonText(AffiliatePageFor(v.AfiliateID));
         out += ",\"banners\":[";
         for (size_t i = 0; i < r.Banners.size(); ++i) {
             const TBannerReport& b = r.Banners[i];
             out += Format("%s{\"number\":%d,\"key\":\"BannerPath%d\",\"path\":", i ? "," : "", b.Number, b.Key) +
-                   JsonString(b.Path) + ",\"url\":" + JsonString(b.URL) + ",\"file\":" + JsonString(b.File) +
+                   JsonText(b.Path) + ",\"url\":" + JsonText(b.URL) + ",\"file\":" + JsonText(b.File) +
                    ",\"present\":" + (b.Present ? "true" : "false") + ",\"usable\":" + (b.Usable ? "true" : "false") +
                    ",\"view\":" + (b.Present ? (b.Animated ? "\"animated\"" : "\"still\"") : "null");
             if (b.Usable)
-                out += ",\"class\":" + JsonString(b.ClassName) + Format(",\"width\":%d,\"height\":%d", b.Width, b.Height);
+                out += ",\"class\":" + JsonText(b.ClassName) + Format(",\"width\":%d,\"height\":%d", b.Width, b.Height);
             out += "}";
         }
         out += "],\"links\":[";
         for (size_t i = 0; i < r.Links.size(); ++i)
-            out += Format("%s{\"number\":%d,\"url\":", i ? "," : "", r.Links[i].Key) + JsonString(r.Links[i].URL) +
-                   ",\"name\":" + JsonString(r.Links[i].Name) + "}";
+            out += Format("%s{\"number\":%d,\"url\":", i ? "," : "", r.Links[i].Key) + JsonText(r.Links[i].URL) +
+                   ",\"name\":" + JsonText(r.Links[i].Name) + "}";
         out += "],\"skin\":";
-        out += r.SkinUsable ? "{\"name\":" + JsonString(r.SkinName) +
+        out += r.SkinUsable ? "{\"name\":" + JsonText(r.SkinName) +
                                   Format(",\"objects\":%d,\"controls\":%d}", r.SkinObjects, r.SkinControls)
                             : std::string("null");
         out += ",\"icon\":";
-        out += r.IconUsable ? "{\"file\":" + JsonString(ExtractFileName(r.Start.IconFile)) +
+        out += r.IconUsable ? "{\"file\":" + JsonText(ExtractFileName(r.Start.IconFile)) +
                                   Format(",\"width\":%d,\"height\":%d}", r.IconWidth, r.IconHeight)
                             : std::string("null");
     }
@@ -336,7 +336,7 @@ void PrintJson(const TReport& r) {
     for (size_t i = 0; i < r.Problems.size(); ++i) {
         const TProblem& p = r.Problems[i];
         out += std::string(i ? "," : "") + "{\"severity\":" + (p.Error ? "\"error\"" : "\"warning\"") +
-               ",\"file\":" + JsonString(p.File) + ",\"message\":" + JsonText(p.Message) + "}";
+               ",\"file\":" + JsonText(p.File) + ",\"message\":" + JsonText(p.Message) + "}";
     }
     out += Format("],\"errors\":%d}", r.ErrorCount());
     std::printf("%s\n", out.c_str());
