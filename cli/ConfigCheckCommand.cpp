@@ -32,6 +32,9 @@ TProfileText OpenConfig(const std::string& path) {
 }
 #endif
 
+// The window's client area as it opens.
+constexpr int kWindowClientWidth = 753, kWindowClientHeight = 520;
+
 struct TProblem {
     bool Error;  // Corvelle would report it at start-up; otherwise a warning
     std::string File, Message;
@@ -108,6 +111,9 @@ void CheckBanner(TReport& r, const std::string& dir, int b, int key) {
             banner.Height = picture.Height;
             bool damaged = false;
             if (picture.GIF) {
+                // The animated view takes the size of the GIF's logical screen.
+                banner.Width = picture.GIF->ScreenWidth();
+                banner.Height = picture.GIF->ScreenHeight();
                 banner.Frames = picture.GIF->FrameCount();
                 for (int i = 0; i < banner.Frames; ++i) {
                     picture.GIF->Frame(i).Bitmap();
@@ -118,7 +124,12 @@ void CheckBanner(TReport& r, const std::string& dir, int b, int key) {
             if (banner.Width <= 0 || banner.Height <= 0 || (picture.GIF && banner.Frames == 0))
                 r.Warning(banner.File, Format("banner %d holds an empty picture: the banner strip shows nothing",
                                               banner.Number));
-            else if (damaged)
+            if (banner.Width > kWindowClientWidth || banner.Height > kWindowClientHeight)
+                r.Warning(banner.File, Format("banner %d is %d x %d, larger than the window's %d x %d: it is cut, and "
+                                              "the banner strip takes its height",
+                                              banner.Number, banner.Width, banner.Height, kWindowClientWidth,
+                                              kWindowClientHeight));
+            if (damaged)
                 r.Warning(banner.File, Format("banner %d is a damaged GIF: Corvelle shows what can be read of it",
                                               banner.Number));
         } catch (const Exception& e) {

@@ -12,6 +12,7 @@
 #include "GIFAnimator.h"
 #include "Image.h"
 #include "Segmenter.h"
+#include "SkinData.h"
 #include "WindowTestSupport.h"
 #include "ZipFixture.h"
 #include "TbsSkinBevel.h"
@@ -554,4 +555,42 @@ TEST_F(MainWindowTest, UndecodableBannerIsReportedAndTheWindowStillOpens) {
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(f.Caption(), "Branded");
     EXPECT_TRUE(IsWindowVisible(f.Handle()));
+}
+
+// The distributor folders corvelle-cli config-check is tested on (config/tests/fixtures):
+// the window shows what the tool lists for them, and fails at start-up exactly where the
+// tool finds an error.
+TEST_F(MainWindowTest, WindowShowsWhatConfigCheckListsForADistributorFolder) {
+    const std::string fixtures = CORVELLE_CONFIG_FIXTURES;
+    Dir = fixtures + "/good/";
+    TfrmMain& f = Open();
+    EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
+    EXPECT_EQ(f.Caption(), "My Checker");
+    EXPECT_EQ(f.FAfiliateID, "abc123");
+    EXPECT_TRUE(f.panBanner->Visible());
+    if (f.FBannerPath == "ad.gif") {  // banner 1: the 8 x 6 animated GIF in dbimg1.dat
+        EXPECT_TRUE(f.gifBanner->Visible());
+        EXPECT_EQ(f.gifBanner->Width(), 8);
+        EXPECT_EQ(f.gifBanner->Height(), 6);
+        EXPECT_EQ(f.FBannerURL, "http://example.com/ad");
+    } else {  // banner 2 (BannerPath3): the 9 x 5 bitmap in dbimg2.dat
+        EXPECT_EQ(f.FBannerPath, "C:\\art\\Still.BMP");
+        EXPECT_TRUE(f.imgBanner->Visible());
+        EXPECT_EQ(f.imgBanner->Width(), 9);
+        EXPECT_EQ(f.imgBanner->Height(), 5);
+        EXPECT_EQ(f.FBannerURL, "http://example.com/still");
+    }
+    const Strings links = {f.lblLink1URL->Caption(), f.lblLink2URL->Caption()};
+    EXPECT_TRUE(links == (Strings{"One", "Three"}) || links == (Strings{"Three", "One"})) << links[0] << ", " << links[1];
+    EXPECT_EQ(f.bsSkinData1->SkinName, "Tiny");
+    EXPECT_NE(SendMessageA(f.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    delete Form;
+    Form = nullptr;
+
+    // Whichever banner is chosen, the folder config-check finds errors in fails at start-up.
+    Dir = fixtures + "/broken/";
+    TfrmMain& broken = Open();
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(broken.Caption(), "Broken");
+    EXPECT_TRUE(IsWindowVisible(broken.Handle()));
 }
