@@ -72,9 +72,14 @@ void bsDrawPixels(TCanvas& c, int x, int y, const TPixelImage& img) {
                         static_cast<UINT>(img.Height), img.Pixels.data(), &info, DIB_RGB_COLORS);
 }
 
-void bsDrawPicturePart(TCanvas& c, int x, int y, const TbsBitmap& picture, const TSkinRect& source) {
+void bsDrawPicturePart(TCanvas& c, int x, int y, const TbsBitmap& picture, const TSkinRect& source, const RECT* clip) {
     if (source.IsEmpty()) return;
-    bsDrawPixels(c, x, y, bsTileImage(picture.Image(), source, source.Width(), source.Height()));
+    TPixelImage part = bsTileImage(picture.Image(), source, source.Width(), source.Height());
+    if (!clip) return bsDrawPixels(c, x, y, part);
+    int saved = ::SaveDC(c.Handle());
+    ::IntersectClipRect(c.Handle(), clip->left, clip->top, clip->right, clip->bottom);
+    bsDrawPixels(c, x, y, part);
+    ::RestoreDC(c.Handle(), saved);
 }
 
 // ---- TbsSkinControl

@@ -66,8 +66,9 @@ struct TbsSkinPicture {
 
 // Copies img to the canvas at (x, y), unscaled.
 void bsDrawPixels(TCanvas& canvas, int x, int y, const TPixelImage& img);
-// A part of a picture (a button state, a glyph) at its own size.
-void bsDrawPicturePart(TCanvas& canvas, int x, int y, const TbsBitmap& picture, const TSkinRect& source);
+// A part of a picture (a button state, a glyph) at its own size, optionally only inside clip.
+void bsDrawPicturePart(TCanvas& canvas, int x, int y, const TbsBitmap& picture, const TSkinRect& source,
+                       const RECT* clip = nullptr);
 inline RECT bsRect(const TSkinRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 // Clears every skinned control's reference to data (call before data is destroyed).
 void bsForgetSkinData(TbsSkinData* data);

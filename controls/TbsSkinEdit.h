@@ -63,9 +63,13 @@ public:
     bool ButtonMode() const { return FButtonMode; }
     void SetButtonMode(bool value);
     int SkinIndex() const { return FIndex; }
+    const TbsSkinPicture& SkinPicture() const { return FSkinPicture; }
+    // Hovered or focused: the active picture and font colour.
+    bool Active();
     TNotifyEvent OnButtonClick;
 
     virtual void LoadSkinItem();
+    virtual void ForgetSkinItem();
     // Re-reads the section and applies font and size (the window is recreated).
     virtual void ApplySkin();
     // The ellipsis button in window coordinates (empty without ButtonMode).
@@ -76,7 +80,9 @@ public:
 
 protected:
     TColor EditTextColor() override;
-    TColor EditBackColor() override { return clWindow; }
+    TColor EditBackColor() override;
+    // The frame widths around the client area: the skin's, or 2 pixels without one.
+    RECT FrameInsets();
     void DoEnter() override;
     void DoExit() override;
     void MouseEnter() override;
@@ -92,6 +98,9 @@ protected:
     bool FUseSkinFont = true;
     bool FButtonMode = false;
     bool FButtonDown = false;
+    std::optional<TbsDataSkinEditControl> FSkin;
+    TbsSkinPicture FSkinPicture;
+    TColor FSkinBackColor = clWindow;  // the picture's colour behind the text
 
 private:
     TbsSkinDataLink FSkinData;

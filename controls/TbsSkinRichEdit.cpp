@@ -52,9 +52,20 @@ void TbsSkinRichEdit::LoadSkinItem() { FIndex = bsFindControlIndex(SkinData(), F
 
 void TbsSkinRichEdit::ApplySkin() {
     LoadSkinItem();
-    if (FSkinSupport && FIndex < 0) {
+    BYTE charset = bsSkinCharset(SkinData(), FDefaultFont.Charset());
+    auto skin = bsCopySection<TbsDataSkinRichEdit>(SkinData(), FIndex);
+    if (FSkinSupport && skin) {
+        TFont font;
+        bsAssignSkinFont(font, skin->Font, true, FDefaultFont, SkinData());
+        Font().Assign(font);
+        SetColor(skin->BGColor);
+    } else if (FSkinSupport) {
         SetColor(FDefaultColor);
         Font().Assign(FDefaultFont);
+        Font().SetCharset(charset);
+    } else if (Font().Charset() != charset) {
+        // The panes keep their own font and colour; only the script follows the skin.
+        Font().SetCharset(charset);
     }
     if (HandleAllocated()) SyncScrollBars();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ class TbsSkinRichEdit;
 class TbsSkinScrollBar;
 class TbsSkinEdit;
 class TbsSkinBevel;
+class TbsSkinMessage;
 class TProfileFile;
 class TbsSkinData;
 class TbsCompressedStoredSkin;
@@ -48,6 +50,8 @@ public:
     // and the skin data every skinned control reads its look from.
     std::unique_ptr<TbsCompressedStoredSkin> bsCompressedStoredSkin1;
     std::unique_ptr<TbsSkinData> bsSkinData1;
+    // The look of skinned message boxes (both its skin data references are bsSkinData1).
+    TbsSkinMessage* msgMain = nullptr;
 
     // Controls, in the window's layout order.
     TbsSkinPanel* panCommands = nullptr;
@@ -154,6 +158,10 @@ private:
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
     void ApplySkinDataToControls();
+    // Moves the controls beside each label so that its caption, in the skin's font, is not
+    // covered; undoes the moves made for the previous skin first.
+    void FitLabels();
+    std::map<TControl*, int> FLabelShifts;
     void LoadIcon(const std::string& fileName);
 
     HICON FIcon = nullptr;
