@@ -1,5 +1,6 @@
 // The only unit that reads the skin data's own header.
 #include "SkinData.h"
+#include "TbsEditMenu.h"
 #include "TbsSkinControl.h"
 
 namespace corvelle {
@@ -22,6 +23,12 @@ const TbsBitmap* bsSkinPicture(TbsSkinData* data, int index) {
 BYTE bsSkinCharset(TbsSkinData* data, BYTE fallback) {
     if (!data || !data->ResourceStrData()) return fallback;
     return static_cast<BYTE>(data->ResourceStrData()->CharSet);
+}
+
+std::string bsSkinString(TbsSkinData* data, const std::string& name, const std::string& fallback) {
+    if (!data || !data->ResourceStrData()) return fallback;
+    std::string s = data->ResourceStrData()->GetResStr(name);
+    return s.empty() ? fallback : s;
 }
 
 bool bsReadLabelSkinFont(TbsSkinData* data, int index, TbsLabelSkinFont& font) {

@@ -11,6 +11,8 @@ TbsCustomEdit::TbsCustomEdit(TComponent* owner) : TCustomEdit(owner) {
     FMultiLineStyle = true;
     FLeftMargin = 2;
     FRightMargin = 0;
+    FEditMenu.Enabled = [this](TbsEditCommand c) { return EditCommandEnabled(c); };
+    FEditMenu.Run = [this](TbsEditCommand c) { EditCommand(c); };
 }
 
 bool TbsCustomEdit::KeyDown(WORD& key, TShiftState shift) {
@@ -57,28 +59,6 @@ bool TbsCustomEdit::EditCommandEnabled(UINT id) {
         return SelLength() < static_cast<int>(Text().size());
     }
     return false;
-}
-
-UINT TbsCustomEdit::ShowEditMenu(POINT p) {
-    HMENU menu = ::CreatePopupMenu();
-    if (!menu) return 0;
-    struct Item {
-        UINT id;
-        const char* caption;
-    };
-    static const Item items[] = {{cmUndo, "Undo"}, {0, nullptr}, {cmCut, "Cut"}, {cmCopy, "Copy"}, {cmPaste, "Paste"},
-                                 {cmDelete, "Delete"}, {0, nullptr}, {cmSelectAll, "Select All"}};
-    for (const Item& it : items) {
-        if (!it.caption) {
-            ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        ::AppendMenuA(menu, MF_STRING | (EditCommandEnabled(it.id) ? MF_ENABLED : MF_GRAYED), it.id, it.caption);
-    }
-    UINT id = static_cast<UINT>(
-        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, Handle(), nullptr));
-    ::DestroyMenu(menu);
-    return id;
 }
 
 void TbsCustomEdit::EditCommand(UINT id) {
@@ -187,13 +167,10 @@ void TbsCustomEdit::WndProc(TMessage& m) {
     case EM_UNDO:
         if (ReadOnly()) return;
         break;
-    case WM_CONTEXTMENU: {
-        POINT p{static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
-        if (m.LParam == -1) p = ClientToScreen(POINT{Width() / 2, Height() / 2});
+    case WM_CONTEXTMENU:
         if (!Focused() && CanFocus()) SetFocus();
-        EditCommand(ShowEditMenu(p));
+        FEditMenu.PopupFor(this, MenuSkinData(), m.LParam);
         return;
-    }
     }
     TCustomEdit::WndProc(m);
 }

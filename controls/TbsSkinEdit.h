@@ -4,6 +4,7 @@
 #pragma once
 
 #include "StdCtrls.h"
+#include "TbsEditMenu.h"
 #include "TbsSkinControl.h"
 
 namespace corvelle {
@@ -15,12 +16,14 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     void WndProc(TMessage& message) override;
-    // Builds and shows the edit menu (Undo, Cut, Copy, Paste, Delete, Select All) at p
-    // (screen coordinates); returns the command chosen, 0 for none.
-    virtual UINT ShowEditMenu(POINT p);
+    // The edit menu (Undo, Cut, Copy, Paste, Delete, Select All), built afresh for each
+    // right-click in the skinned popup menu of the control's skin.
+    TbsEditMenu& EditMenu() { return FEditMenu; }
+    // The skin the menu is drawn from (none for a plain edit).
+    virtual TbsSkinData* MenuSkinData() { return nullptr; }
     // Runs one command of the edit menu.
     void EditCommand(UINT id);
-    enum : UINT { cmUndo = 1, cmCut, cmCopy, cmPaste, cmDelete, cmSelectAll };
+    enum : UINT { cmUndo = ecUndo, cmCut = ecCut, cmCopy = ecCopy, cmPaste = ecPaste, cmDelete = ecDelete, cmSelectAll = ecSelectAll };
     // Enabled state of a menu command now.
     bool EditCommandEnabled(UINT id);
     // Transparent mode: the parent's picture shows through behind the text.
@@ -40,6 +43,7 @@ private:
     // so partial redraws while typing stay aligned with the parent.
     void UpdateBackBrush();
     bool FTransparent = false;
+    TbsEditMenu FEditMenu;
     TGdiHandle<HBITMAP> FBackBitmap;
     TGdiHandle<HBRUSH> FBackPattern;
 };
@@ -63,6 +67,7 @@ public:
     bool ButtonMode() const { return FButtonMode; }
     void SetButtonMode(bool value);
     int SkinIndex() const { return FIndex; }
+    TbsSkinData* MenuSkinData() override { return SkinData(); }
     const TbsSkinPicture& SkinPicture() const { return FSkinPicture; }
     // Hovered or focused: the active picture and font colour.
     bool Active();

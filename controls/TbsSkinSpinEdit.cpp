@@ -53,6 +53,8 @@ bool TbsSkinNumEdit::KeyPress(char& key) {
 
 TColor TbsSkinNumEdit::EditTextColor() { return FSpin.TextColor(); }
 
+TbsSkinData* TbsSkinNumEdit::MenuSkinData() { return FSpin.SkinData(); }
+
 TColor TbsSkinNumEdit::EditBackColor() { return FSpin.BackColor(); }
 
 void TbsSkinNumEdit::WndProc(TMessage& m) {

@@ -12,6 +12,7 @@ class TbsSkinSpinEdit;
 class TbsSkinNumEdit : public TbsCustomEdit {
 public:
     TbsSkinNumEdit(TComponent* owner, TbsSkinSpinEdit& spin);
+    TbsSkinData* MenuSkinData() override;
     void WndProc(TMessage& message) override;
 
 protected:
