@@ -23,6 +23,8 @@
 #include "TbsSkinRichEdit.h"
 #include "TbsSkinScrollBar.h"
 #include "TbsSkinSpinEdit.h"
+#include "SkinData.h"
+#include "TbsSkinMessage.h"
 #include "TbsSkinStdLabel.h"
 
 using namespace corvelle;
@@ -554,4 +556,49 @@ TEST_F(MainWindowTest, UndecodableBannerIsReportedAndTheWindowStillOpens) {
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(f.Caption(), "Branded");
     EXPECT_TRUE(IsWindowVisible(f.Handle()));
+}
+
+TEST_F(MainWindowTest, ExampleSkinFromDbskinDatReachesEveryControlAndEveryLabelFits) {
+    std::ifstream in(CORVELLE_EXAMPLE_SKIN, std::ios::binary);
+    ASSERT_TRUE(in) << CORVELLE_EXAMPLE_SKIN;
+    WriteFile(Dir + SkinFileName, std::string(std::istreambuf_iterator<char>(in), {}));
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Slate\r\n");
+    TfrmMain& f = Open();
+    ASSERT_TRUE(Errors.empty());
+    ASSERT_EQ(f.bsSkinData1->SkinName, "Slate");
+    EXPECT_EQ(f.msgMain->SkinData(), f.bsSkinData1.get());
+    EXPECT_EQ(f.msgMain->CtrlSkinData(), f.bsSkinData1.get());
+    std::vector<TbsSkinStdLabel*> labels;
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+        TComponent* c = f.Components(i);
+        if (auto* control = dynamic_cast<TbsSkinControl*>(c)) {
+            EXPECT_GE(control->SkinIndex(), 0) << control->SkinDataName();
+            if (auto* custom = dynamic_cast<TbsSkinCustomControl*>(control))
+                EXPECT_TRUE(custom->SkinPicture().Ready()) << control->SkinDataName();
+        }
+        if (auto* edit = dynamic_cast<TbsSkinCustomEdit*>(c)) {
+            EXPECT_GE(edit->SkinIndex(), 0);
+            EXPECT_EQ(edit->Font().Name(), "Verdana");  // the example skin's edit font
+        }
+        if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) EXPECT_GE(bevel->SkinIndex(), 0);
+        if (auto* label = dynamic_cast<TbsSkinStdLabel*>(c)) {
+            EXPECT_GE(label->SkinIndex(), 0);
+            if (!dynamic_cast<TbsSkinLinkLabel*>(label)) labels.push_back(label);
+        }
+    }
+    // The example skin's label font is wider than the built-in one: no caption may run under
+    // the control beside it or out of its panel.
+    ASSERT_FALSE(labels.empty());
+    for (TbsSkinStdLabel* label : labels) {
+        TWinControl* parent = label->Parent();
+        RECT r = label->BoundsRect();
+        EXPECT_GE(r.left, 0) << label->Caption();
+        EXPECT_LE(r.right, parent->Width()) << label->Caption();
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* other = parent->Controls(i);
+            if (other == label || !other->Visible()) continue;
+            RECT o = other->BoundsRect(), overlap;
+            EXPECT_FALSE(IntersectRect(&overlap, &r, &o)) << label->Caption() << " under " << other->Name();
+        }
+    }
 }
