@@ -52,6 +52,15 @@ TPixelImage TbsSkinPicture::Image(const TSkinRect& source, int width, int height
 
 RECT TbsSkinPicture::ClientRect(int width, int height) const { return bsRect(Move(Geometry.ClRect, width, height)); }
 
+TColor TbsSkinPicture::ClientColor(TColor fallback) const {
+    if (!Ready()) return fallback;
+    const TPixelImage& pic = Picture->Image();
+    int x = Geometry.SkinRect.Left + (Geometry.ClRect.Left + Geometry.ClRect.Right) / 2;
+    int y = Geometry.SkinRect.Top + (Geometry.ClRect.Top + Geometry.ClRect.Bottom) / 2;
+    if (x < 0 || y < 0 || x >= pic.Width || y >= pic.Height) return fallback;
+    return static_cast<TColor>(PixelToColor(pic.At(x, y)));
+}
+
 TRegion TbsSkinPicture::Region(int width, int height) const {
     if (!Mask || Mask->Empty() || ResizeMode < 0 || width <= 0 || height <= 0) return TRegion();
     TBitmap mask;

@@ -59,6 +59,8 @@ struct TbsSkinPicture {
     // A sub-rectangle of the section moved for the size; the client rectangle.
     TSkinRect Move(const TSkinRect& r, int width, int height) const { return bsMoveSkinRect(r, Geometry, width, height); }
     RECT ClientRect(int width, int height) const;
+    // The picture's colour in the middle of the client part (what text is drawn on), or fallback.
+    TColor ClientColor(TColor fallback) const;
     // The window region of the mask at the size: every pixel that is not white. Empty (no
     // region) without a mask.
     TRegion Region(int width, int height) const;

@@ -253,9 +253,7 @@ void TbsSkinCustomEdit::ApplySkin() {
             h = TextHeightOf(font) + skin.Height() - cl.Height();
         }
         // The text sits on the picture's colour in the middle of the client part.
-        const TPixelImage& pic = FSkinPicture.Picture->Image();
-        int px = skin.Left + (cl.Left + cl.Right) / 2, py = skin.Top + (cl.Top + cl.Bottom) / 2;
-        FSkinBackColor = px < pic.Width && py < pic.Height ? static_cast<TColor>(PixelToColor(pic.At(px, py))) : clWindow;
+        FSkinBackColor = FSkinPicture.ClientColor(clWindow);
     } else {
         if (FDefaultWidth > 0) w = FDefaultWidth;
         if (FDefaultHeight > 0) h = FDefaultHeight;

@@ -256,10 +256,7 @@ void TbsSkinSpinEdit::ApplySkin() {
     TFont font;
     if (FSkin) {
         AssignSkinFont(font, FSkin->Font);
-        const TbsSkinGeometry& g = FSkinPicture.Geometry;
-        const TPixelImage& pic = FSkinPicture.Picture->Image();
-        int px = g.SkinRect.Left + (g.ClRect.Left + g.ClRect.Right) / 2, py = g.SkinRect.Top + (g.ClRect.Top + g.ClRect.Bottom) / 2;
-        FSkinBackColor = px < pic.Width && py < pic.Height ? static_cast<TColor>(PixelToColor(pic.At(px, py))) : clWindow;
+        FSkinBackColor = FSkinPicture.ClientColor(clWindow);
     } else {
         font.Assign(FDefaultFont);
         font.SetCharset(bsSkinCharset(SkinData(), FDefaultFont.Charset()));

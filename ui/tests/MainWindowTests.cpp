@@ -573,14 +573,17 @@ TEST_F(MainWindowTest, ExampleSkinFromDbskinDatReachesEveryControlAndEveryLabelF
         TComponent* c = f.Components(i);
         if (auto* control = dynamic_cast<TbsSkinControl*>(c)) {
             EXPECT_GE(control->SkinIndex(), 0) << control->SkinDataName();
-            if (auto* custom = dynamic_cast<TbsSkinCustomControl*>(control))
+            if (auto* custom = dynamic_cast<TbsSkinCustomControl*>(control)) {
                 EXPECT_TRUE(custom->SkinPicture().Ready()) << control->SkinDataName();
+            }
         }
         if (auto* edit = dynamic_cast<TbsSkinCustomEdit*>(c)) {
             EXPECT_GE(edit->SkinIndex(), 0);
             EXPECT_EQ(edit->Font().Name(), "Verdana");  // the example skin's edit font
         }
-        if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) EXPECT_GE(bevel->SkinIndex(), 0);
+        if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) {
+            EXPECT_GE(bevel->SkinIndex(), 0);
+        }
         if (auto* label = dynamic_cast<TbsSkinStdLabel*>(c)) {
             EXPECT_GE(label->SkinIndex(), 0);
             if (!dynamic_cast<TbsSkinLinkLabel*>(label)) labels.push_back(label);

@@ -16,21 +16,14 @@ using namespace corvelle::testing;
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
-}
-
 // Median milliseconds of invalidating the whole window and painting it through.
 double Repaint(TfrmMain& form) {
     std::vector<double> t;
     for (int i = 0; i < 20; ++i) {
         PumpMessages();
-        const double start = Now();
+        const double start = NowMs();
         RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        t.push_back(Now() - start);
+        t.push_back(NowMs() - start);
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
