@@ -320,6 +320,8 @@ void TbsSkinCustomEdit::PaintFrame(TCanvas& c) {
 }
 
 void TbsSkinCustomEdit::RedrawFrame() {
+    // The text changes colour with the picture when the skin gives it another active colour.
+    if (FSkin && FSkin->ActiveFontColor != FSkin->Font.Color) Invalidate();
     if (HandleAllocated())
         ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                        SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -234,6 +234,9 @@ void TbsPopupListBox::CreateParams(TCreateParams& p) {
     p.Style = WS_POPUP | WS_CLIPCHILDREN;
     p.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     p.ClassStyle = CS_SAVEBITS | CS_DBLCLKS;
+    // The drop shadow where the system draws it for menus of this age (version 5.1).
+    DWORD version = ::GetVersion();
+    if (LOBYTE(LOWORD(version)) == 5 && HIBYTE(LOWORD(version)) == 1) p.ClassStyle |= CS_DROPSHADOW;
     // Owned by the combo's window; positioned in screen coordinates.
     p.WndParent = FCombo.Handle();
 }

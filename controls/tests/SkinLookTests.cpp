@@ -14,6 +14,7 @@
 #include "TbsSkinComboBox.h"
 #include "TbsSkinEdit.h"
 #include "TbsSkinPanel.h"
+#include "TbsSkinRichEdit.h"
 #include "TbsSkinScrollBar.h"
 #include "TbsSkinSpinEdit.h"
 
@@ -262,4 +263,43 @@ TEST_F(SkinLooks, SkinChangingDropsEveryEntryAndSkinChangedTakesThemBack) {
     for (TbsSkinControl* c : {controls[0], controls[1], controls[2]}) EXPECT_GE(c->SkinIndex(), 0);
     EXPECT_GE(edit->SkinIndex(), 0);
     EXPECT_EQ(edit->Height(), 12);
+}
+
+TEST_F(SkinLooks, PaneContextMenuOffersTheEditCommandsWithTheSkinsCaptions) {
+    TbsResourceStrData strings;
+    TStringList lines;
+    for (const char* line : {"EDIT_UNDO=Annuler", "EDIT_CUT=Couper", "EDIT_COPY=Copier", "EDIT_PASTE=Coller",
+                             "EDIT_DELETE=Supprimer", "EDIT_SELECTALL=Tout sélectionner"})
+        lines.Add(line);
+    strings.SetResStrings(lines);
+    LooksSkin().SetResourceStrData(&strings);
+    auto* pane = new TbsSkinRichEdit(form);
+    pane->SetParent(form);
+    pane->SetBounds(10, 10, 200, 100);
+    pane->SetSkinData(&LooksSkin());
+    pane->SetText("one two three");
+    pane->SetSelStart(4);
+    pane->SetSelLength(3);
+    pane->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->Handle()), -1);  // the menu key
+    TbsEditMenu& menu = pane->EditMenu();
+    ASSERT_TRUE(menu.Menu().Visible());
+    struct Item {
+        const char* caption;
+        bool enabled;
+    } expected[] = {{"Annuler", false}, {"-", true},        {"Couper", true},   {"Copier", true},
+                    {"Coller", false},  {"Supprimer", true}, {"-", true}, {"Tout sélectionner", true}};
+    ASSERT_EQ(menu.Items().Count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(menu.Items().Items(i)->Caption, expected[i].caption);
+        if (!menu.Items().Items(i)->IsLine()) EXPECT_EQ(menu.Items().Items(i)->Enabled, expected[i].enabled) << i;
+    }
+    // Delete removes the selection as the key would; Select All then takes the rest.
+    menu.Menu().ChooseItem(menu.Menu().Level(0), 5);
+    Pump();
+    EXPECT_FALSE(menu.Menu().Visible());
+    EXPECT_EQ(pane->Text(), "one  three");
+    pane->EditCommand(ecSelectAll);
+    EXPECT_GE(pane->SelLength(), pane->TextLength());  // the pane counts its closing paragraph mark too
+    EXPECT_FALSE(pane->EditCommandEnabled(ecSelectAll));
+    LooksSkin().SetResourceStrData(nullptr);
 }
