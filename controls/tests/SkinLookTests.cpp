@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "Clipbrd.h"
 #include "CompressedStoredSkin.h"
 #include "GuiTestSupport.h"
 #include "SkinData.h"
@@ -280,6 +281,7 @@ TEST_F(SkinLooks, PaneContextMenuOffersTheEditCommandsWithTheSkinsCaptions) {
     pane->SetText("one two three");
     pane->SetSelStart(4);
     pane->SetSelLength(3);
+    ASSERT_TRUE(SetClipboardText("pasted"));
     pane->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->Handle()), -1);  // the menu key
     TbsEditMenu& menu = pane->EditMenu();
     ASSERT_TRUE(menu.Menu().Visible());
@@ -287,7 +289,7 @@ TEST_F(SkinLooks, PaneContextMenuOffersTheEditCommandsWithTheSkinsCaptions) {
         const char* caption;
         bool enabled;
     } expected[] = {{"Annuler", false}, {"-", true},        {"Couper", true},   {"Copier", true},
-                    {"Coller", false},  {"Supprimer", true}, {"-", true}, {"Tout sélectionner", true}};
+                    {"Coller", true},   {"Supprimer", true}, {"-", true}, {"Tout sélectionner", true}};
     ASSERT_EQ(menu.Items().Count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(menu.Items().Items(i)->Caption, expected[i].caption);
