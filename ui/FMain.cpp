@@ -366,8 +366,14 @@ void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
 void TfrmMain::LoadSkinFile(const std::string& fileName) {
     // An empty package leaves the built-in skin; a damaged one raises and the skin data
     // keeps what it had.
-    bsSkinData1->LoadPackageFile(fileName);
-    // Every control re-reads its look, size and fit for the new skin.
+    // Every control re-reads its look, size and fit for the new skin, or for none when a
+    // damaged package left the data empty.
+    try {
+        bsSkinData1->LoadPackageFile(fileName);
+    } catch (...) {
+        ApplySkinDataToControls();
+        throw;
+    }
     ApplySkinDataToControls();
 }
 

@@ -142,6 +142,9 @@ public:
 
     // Reads the side files; run at the end of FormCreate.
     void LoadConfiguration();
+    // Gives every control the window's skin data, so each re-reads its look, size and fit
+    // (also after the data was emptied: the default looks), and refits the label rows.
+    void ApplySkinDataToControls();
 
 private:
     void BuildControls();
@@ -157,7 +160,6 @@ private:
     void LoadBannerAndLinks(TProfileFile& ini);
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
-    void ApplySkinDataToControls();
     // Moves the controls beside each label so that its caption, in the skin's font, is not
     // covered; undoes the moves made for the previous skin first.
     void FitLabels();
