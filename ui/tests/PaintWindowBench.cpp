@@ -1,5 +1,5 @@
 // One full repaint of the real main window under Wine, with the built-in skin and with none
-// (every control on its default look). Prints the median of 20 repaints for each. With an
+// (every control on its default look). Prints the fastest and the median of 20 repaints. With an
 // argument of seconds, each look stays on screen that long (for screenshots).
 #include <windows.h>
 
@@ -17,8 +17,13 @@ using namespace corvelle::testing;
 
 namespace {
 
-// Median milliseconds of invalidating the whole window and painting it through.
-double Repaint(TfrmMain& form) {
+struct TTimes {
+    double Fastest, Median;
+};
+
+// Milliseconds of invalidating the whole window and painting it through: the fastest of 20
+// (the cost itself on a busy machine) and their median.
+TTimes Repaint(TfrmMain& form) {
     std::vector<double> t;
     for (int i = 0; i < 20; ++i) {
         PumpMessages();
@@ -27,7 +32,7 @@ double Repaint(TfrmMain& form) {
         t.push_back(NowMs() - start);
     }
     std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return {t.front(), t[t.size() / 2]};
 }
 
 // Keeps the window painted for the given seconds.
@@ -46,14 +51,16 @@ int main(int argc, char** argv) {
     auto* form = new TfrmMain(Application);
     form->Show();
     PumpMessages();
-    std::printf("full repaint, built-in skin: %6.2f ms\n", Repaint(*form));
+    TTimes skinned = Repaint(*form);
+    std::printf("full repaint, built-in skin: fastest %6.2f ms, median %6.2f ms\n", skinned.Fastest, skinned.Median);
     std::fflush(stdout);
     Hold(hold);
     // The skin data emptied (as a damaged skin file leaves it): every control on its default look.
     form->bsSkinData1->ClearSkin();
     form->ApplySkinDataToControls();
     PumpMessages();
-    std::printf("full repaint, no skin:       %6.2f ms\n", Repaint(*form));
+    TTimes plain = Repaint(*form);
+    std::printf("full repaint, no skin:       fastest %6.2f ms, median %6.2f ms\n", plain.Fastest, plain.Median);
     std::fflush(stdout);
     Hold(hold);
     delete form;
