@@ -24,6 +24,8 @@
 #include "TbsSkinRichEdit.h"
 #include "TbsSkinScrollBar.h"
 #include "TbsSkinSpinEdit.h"
+#include "SkinData.h"
+#include "TbsSkinMessage.h"
 #include "TbsSkinStdLabel.h"
 
 using namespace corvelle;
@@ -593,4 +595,80 @@ TEST_F(MainWindowTest, WindowShowsWhatConfigCheckListsForADistributorFolder) {
     EXPECT_EQ(Errors.size(), 1u);
     EXPECT_EQ(broken.Caption(), "Broken");
     EXPECT_TRUE(IsWindowVisible(broken.Handle()));
+}
+
+namespace {
+
+std::string FileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// No label's caption runs under another control of its row or out of its panel.
+void ExpectLabelsFit(TfrmMain& f, const std::string& context) {
+    int labels = 0;
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+        auto* label = dynamic_cast<TbsSkinStdLabel*>(f.Components(i));
+        if (!label || dynamic_cast<TbsSkinLinkLabel*>(label)) continue;
+        ++labels;
+        TWinControl* parent = label->Parent();
+        RECT r = label->BoundsRect();
+        EXPECT_GE(r.left, 0) << context << ": " << label->Caption();
+        EXPECT_LE(r.right, parent->Width()) << context << ": " << label->Caption();
+        for (int j = 0; j < parent->ControlCount(); ++j) {
+            TControl* other = parent->Controls(j);
+            if (other == label || !other->Visible()) continue;
+            RECT o = other->BoundsRect(), overlap;
+            EXPECT_FALSE(IntersectRect(&overlap, &r, &o)) << context << ": " << label->Caption() << " under " << other->Name();
+        }
+    }
+    EXPECT_GT(labels, 10) << context;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ExampleSkinFromDbskinDatReachesEveryControlAndEveryLabelFits) {
+    WriteFile(Dir + SkinFileName, FileBytes(CORVELLE_EXAMPLE_SKIN));
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Slate\r\n");
+    TfrmMain& f = Open();
+    ASSERT_TRUE(Errors.empty());
+    ASSERT_EQ(f.bsSkinData1->SkinName, "Slate");
+    EXPECT_EQ(f.msgMain->SkinData(), f.bsSkinData1.get());
+    EXPECT_EQ(f.msgMain->CtrlSkinData(), f.bsSkinData1.get());
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+        TComponent* c = f.Components(i);
+        if (auto* control = dynamic_cast<TbsSkinControl*>(c)) {
+            EXPECT_GE(control->SkinIndex(), 0) << control->SkinDataName();
+            if (auto* custom = dynamic_cast<TbsSkinCustomControl*>(control)) {
+                EXPECT_TRUE(custom->SkinPicture().Ready()) << control->SkinDataName();
+            }
+        }
+        if (auto* edit = dynamic_cast<TbsSkinCustomEdit*>(c)) {
+            EXPECT_GE(edit->SkinIndex(), 0);
+            EXPECT_EQ(edit->Font().Name(), "Verdana");  // the example skin's edit font
+        }
+        if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) {
+            EXPECT_GE(bevel->SkinIndex(), 0);
+        }
+        if (auto* label = dynamic_cast<TbsSkinStdLabel*>(c)) {
+            EXPECT_GE(label->SkinIndex(), 0);
+        }
+    }
+    // The example skin's label font is wider than the built-in one.
+    ExpectLabelsFit(f, "example skin");
+}
+
+TEST_F(MainWindowTest, DamagedSkinFileLeavesEveryControlOnItsDefaultLookAndTheLabelsFit) {
+    WriteFile(Dir + SkinFileName, FileBytes(CORVELLE_CORRUPT_SKIN));
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Damaged\r\n");
+    TfrmMain& f = Open();
+    EXPECT_EQ(Errors.size(), 1u);  // reported, and the window opens
+    EXPECT_TRUE(f.bsSkinData1->Empty());
+    for (int i = 0; i < f.ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TbsSkinControl*>(f.Components(i))) {
+            EXPECT_EQ(control->SkinIndex(), -1) << control->SkinDataName();
+        }
+    // The default font of the labels is larger than the built-in skin's.
+    ExpectLabelsFit(f, "no skin");
 }
