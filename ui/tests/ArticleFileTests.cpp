@@ -68,8 +68,10 @@ TEST(ArticleFile, ErrorsNameTheFileAndSayWhatIsWrong) {
          "Cannot read My Report.docx: the document is damaged ("},
         {"damaged .odt", ErrorOf([&] { ArticleFileText("notes.odt", "PK\x03\x04 and then nothing"); }),
          "Cannot read notes.odt: the document is damaged ("},
+        {"no archive at all", ErrorOf([&] { ArticleFileText("zeros.docx", std::string(4096, '\0')); }),
+         "Cannot read zeros.docx: the document is damaged or is no .docx or .odt document"},
         {"older binary document", ErrorOf([&] { ArticleFileText("old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)); }),
-         "Cannot read old.doc: it is not a .docx or .odt document"},
+         "Cannot read old.doc: it is an older .doc document"},
         {"binary file as text", ErrorOf([&] { ArticleFileText("photo.txt", std::string("\x89PNG\0\0", 6)); }),
          "Cannot read photo.txt: it is not a text file"},
     };
