@@ -79,7 +79,8 @@ TEST(DocumentCorpus, EveryFeatureReadsAsTheWordProcessorExportsIt) {
             const std::string name = std::string(c.Feature) + ext;
             std::string expected = ReadFile(corpus / (name + ".txt"));
             for (const auto& [exported, read] : c.Deliberate) {
-                ASSERT_NE(expected.find(exported), std::string::npos) << name << ": the export no longer holds '" << exported << "'";
+                ASSERT_NE(expected.find(exported), std::string::npos)
+                    << name << ": the export no longer holds '" << exported << "'";
                 expected = StringReplaceAll(expected, exported, read);
             }
             std::string actual;
