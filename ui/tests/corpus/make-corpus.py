@@ -8,6 +8,9 @@ file again, accepts its tracked changes (the text as finally shown) and exports 
 text (UTF-8) as FEATURE.docx.txt and FEATURE.odt.txt. So both the documents and the expected
 texts come from the word processor, never from our reader.
 
+Comments are not in the corpus: the headless word processor fails to load a document holding
+one through the bridge. The reader's unit tests cover them.
+
     ui/tests/corpus/make-corpus.py    # needs soffice and the system python's uno module
                                       # (Debian: libreoffice-writer-nogui python3-uno)
 """
