@@ -216,9 +216,20 @@ public:
     TParagraphs() : FLevels(1) {}
 
     void Begin() { FLevels.back().Open = true; }
-    void Text(std::string_view s) { FLevels.back().Current += s; }
-    void Char(char c) { FLevels.back().Current += c; }
-    void LineBreak() { FLevels.back().Current += "\r\n"; }
+    void Text(std::string_view s) {
+        FLevels.back().Current += s;
+        FWritten += s.size();
+    }
+    void Char(char c) {
+        FLevels.back().Current += c;
+        ++FWritten;
+    }
+    void LineBreak() { Text("\r\n"); }
+    // Characters written so far, for telling whether a stretch of markup held any text.
+    size_t Written() const { return FWritten; }
+    // Finished lines of the current level, and dropping those after the first `count`.
+    size_t LineCount() const { return FLevels.back().Lines.size(); }
+    void DropLines(size_t count) { FLevels.back().Lines.resize(count); }
     void End() {
         TLevel& l = FLevels.back();
         l.Lines.push_back(std::move(l.Current));
@@ -262,6 +273,7 @@ private:
         std::vector<std::string> Floating;  // lines waiting for the open paragraph to end
     };
     std::vector<TLevel> FLevels;
+    size_t FWritten = 0;
 };
 
 // A code point as UTF-8 (for characters that the markup names instead of spelling).
@@ -315,6 +327,10 @@ std::string WordprocessingXmlText(const std::string& xml) {
     int inParagraphProperties = 0;
     // Per open paragraph: its mark is a deletion or move source, so it joins the next one.
     std::vector<bool> markDeleted;
+    // Per open table row: the row is a tracked deletion, so its paragraphs are gone too.
+    int inRowProperties = 0;
+    std::vector<bool> rowDeleted;
+    int deletedRows = 0;
     // Per open alternate content: a choice was read; later choices and the fallback are not.
     std::vector<bool> choiceTaken;
     while (scanner.Next(isTag, tag, text)) {
@@ -331,14 +347,22 @@ std::string WordprocessingXmlText(const std::string& xml) {
             else if (n == "w:pPr") --inParagraphProperties;
             else if (n == "mc:AlternateContent") choiceTaken.pop_back();
             else if (n == "w:txbxContent" && shown) paragraphs.EndFloating();
-            else if (n == "w:p") {
-                if (shown && !markDeleted.back()) paragraphs.End();
+            else if (n == "w:trPr") --inRowProperties;
+            else if (n == "w:tr") {
+                deletedRows -= rowDeleted.back();
+                rowDeleted.pop_back();
+            } else if (n == "w:p") {
+                if (shown && !markDeleted.back() && deletedRows == 0) paragraphs.End();
                 markDeleted.pop_back();
             }
             continue;
         }
-        if (inParagraphProperties > 0 && (n == "w:del" || n == "w:moveFrom") && !markDeleted.empty()) {
-            markDeleted.back() = true;
+        if (n == "w:del" || n == "w:moveFrom") {
+            if (inParagraphProperties > 0 && !markDeleted.empty()) markDeleted.back() = true;
+            if (inRowProperties > 0 && !rowDeleted.empty() && !rowDeleted.back()) {
+                rowDeleted.back() = true;
+                ++deletedRows;
+            }
         }
         bool skip = SkippedWordprocessingElement(n);
         if (n == "mc:Choice") {
@@ -363,6 +387,8 @@ std::string WordprocessingXmlText(const std::string& xml) {
             else if (n == "w:pPr") ++inParagraphProperties;
             else if (n == "mc:AlternateContent") choiceTaken.push_back(false);
             else if (n == "w:p") markDeleted.push_back(false);
+            else if (n == "w:trPr") ++inRowProperties;
+            else if (n == "w:tr") rowDeleted.push_back(false);
             if (skip && skipDepth == 0) skipDepth = stack.Depth();
         }
     }
@@ -389,6 +415,15 @@ std::string OpenDocumentXmlText(const std::string& xml) {
         bool PendingSpace = false;
     };
     std::vector<TFlow> flows(1);
+    // A table row whose cells hold nothing but tracked deletions is a deleted row: it goes
+    // with its (now empty) paragraphs, as the word processor removes it on accepting.
+    struct TRow {
+        size_t Lines;
+        size_t Written;
+        size_t Deletions;
+    };
+    std::vector<TRow> rows;
+    size_t deletions = 0;
     auto flushSpace = [&] {
         if (flows.back().PendingSpace) paragraphs.Char(' ');
         flows.back().PendingSpace = false;
@@ -425,6 +460,10 @@ std::string OpenDocumentXmlText(const std::string& xml) {
             if (drawing) {
                 paragraphs.EndFloating();
                 flows.pop_back();
+            } else if (n == "table:table-row") {
+                const TRow row = rows.back();
+                rows.pop_back();
+                if (deletions > row.Deletions && paragraphs.Written() == row.Written) paragraphs.DropLines(row.Lines);
             } else if (paragraph) {
                 if (--flows.back().InParagraph == 0) paragraphs.End();
                 lineStart();
@@ -442,6 +481,10 @@ std::string OpenDocumentXmlText(const std::string& xml) {
             } else if (drawing && !tag.Empty) {
                 paragraphs.BeginFloating();
                 flows.emplace_back();
+            } else if (n == "table:table-row" && !tag.Empty) {
+                rows.push_back({paragraphs.LineCount(), paragraphs.Written(), deletions});
+            } else if (n == "text:change") {
+                ++deletions;  // the place of a tracked deletion
             } else if (flows.back().InParagraph > 0) {
                 if (n == "text:s") {
                     const std::string c = Attribute(tag.Attributes, "text:c");

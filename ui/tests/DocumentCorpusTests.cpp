@@ -57,6 +57,7 @@ TEST(DocumentCorpus, EveryFeatureReadsAsTheWordProcessorExportsIt) {
         {"fields", {}},
         {"pictures", {}},
         {"tracked-changes", {}},
+        {"table-changes", {}},
         {"moves", {}},
         {"tab-stops", {}},
         {"symbols", {}},

@@ -34,6 +34,11 @@ TEST(DocumentText, WordprocessingParagraphsTabsBreaksAndEntities) {
         {"a paragraph whose mark was deleted joins the next",
          "<w:p><w:pPr><w:rPr><w:del w:id=\"1\"/></w:rPr></w:pPr><w:r><w:t>kept </w:t></w:r></w:p><w:p><w:r><w:t>end</w:t></w:r></w:p>",
          "kept end"},
+        {"a deleted table row is gone with its paragraphs; an inserted one stays",
+         "<w:tbl><w:tr><w:trPr><w:del w:id=\"1\"/></w:trPr><w:tc><w:p><w:del w:id=\"2\"><w:r><w:delText>old</w:delText>"
+         "</w:r></w:del></w:p></w:tc></w:tr><w:tr><w:trPr><w:ins w:id=\"3\"/></w:trPr><w:tc><w:p><w:ins w:id=\"4\">"
+         "<w:r><w:t>new</w:t></w:r></w:ins></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+         "new\r\nafter"},
         {"symbol characters; a bad code gives nothing",
          "<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:sym w:char=\"zz\"/><w:sym w:char=\"00E9\"/></w:r></w:p>",
          "\xEF\x81\xA1\xC3\xA9"},

@@ -11,8 +11,8 @@ texts come from the word processor, never from our reader.
 Comments are not in the corpus: the headless word processor fails to load a document holding
 one through the bridge. The reader's unit tests cover them.
 
-    ui/tests/corpus/make-corpus.py    # needs soffice and the system python's uno module
-                                      # (Debian: libreoffice-writer-nogui python3-uno)
+    ui/tests/corpus/make-corpus.py [FEATURE...]   # all features, or the ones named
+Needs soffice and the system python's uno module (Debian: libreoffice-writer-nogui python3-uno).
 """
 import base64
 import os
@@ -195,6 +195,17 @@ DOCX_SOURCES = {
            wp(wr('Boxed words here.')) + '</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback></mc:AlternateContent></w:r>' +
            wr('has a text box.')) +
         wp(wr('The paragraph after the box.')),
+    'table-changes':
+        wp(wr('The table lost a row and gained one.')) +
+        '<w:tbl><w:tblPr><w:tblW w:w="5000" w:type="pct"/></w:tblPr><w:tblGrid><w:gridCol w:w="4000"/><w:gridCol w:w="4000"/></w:tblGrid>'
+        '<w:tr><w:tc>' + wp(wr('Kept first cell')) + '</w:tc><w:tc>' + wp(wr('kept second cell')) + '</w:tc></w:tr>'
+        '<w:tr><w:trPr><w:del w:id="1" w:author="Ann" w:date="2026-01-02T10:00:00Z"/></w:trPr>'
+        '<w:tc><w:p><w:del w:id="2" w:author="Ann" w:date="2026-01-02T10:00:00Z"><w:r><w:delText>Deleted row words</w:delText></w:r></w:del></w:p></w:tc>'
+        '<w:tc><w:p><w:del w:id="3" w:author="Ann" w:date="2026-01-02T10:00:00Z"><w:r><w:delText>more deleted words</w:delText></w:r></w:del></w:p></w:tc></w:tr>'
+        '<w:tr><w:trPr><w:ins w:id="4" w:author="Ann" w:date="2026-01-02T10:00:00Z"/></w:trPr>'
+        '<w:tc><w:p><w:ins w:id="5" w:author="Ann" w:date="2026-01-02T10:00:00Z">' + wr('Inserted row words') + '</w:ins></w:p></w:tc>'
+        '<w:tc><w:p><w:ins w:id="6" w:author="Ann" w:date="2026-01-02T10:00:00Z">' + wr('more inserted words') + '</w:ins></w:p></w:tc></w:tr>'
+        '</w:tbl>' + wp(wr('After the table.')),
     'moves':
         wp(wr('Opening paragraph stays put.')) +
         '<w:moveFromRangeStart w:id="1" w:author="Ann" w:date="2026-01-02T10:00:00Z" w:name="move1"/>'
@@ -276,9 +287,15 @@ def main():
         for name, body in DOCX_SOURCES.items():
             sources[name] = os.path.join(work, 'source-' + name + '.docx')
             docx(body, sources[name])
+        only = set(sys.argv[1:])
+        unknown = only - set(sources)
+        if unknown:
+            sys.exit('make-corpus: no such feature: ' + ', '.join(sorted(unknown)))
         writer = Writer(work)
         try:
             for name, source in sorted(sources.items()):
+                if only and name not in only:
+                    continue
                 for ext, filter_name in (('docx', 'MS Word 2007 XML'), ('odt', 'writer8')):
                     document = os.path.join(HERE, name + '.' + ext)
                     writer.convert(source, document, filter_name)
