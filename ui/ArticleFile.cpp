@@ -21,11 +21,13 @@ std::string ReadArticleFile(const std::string& fileName) {
     if (!f) throw EFOpenError("Cannot read " + fileName + ": " + std::strerror(errno));
     std::string bytes;
     char buffer[65536];
+    errno = 0;
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const int error = std::ferror(f) ? errno : 0;
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
     std::fclose(f);
-    if (error != 0) throw EReadError("Cannot read " + fileName + ": " + std::strerror(error));
+    if (failed) throw EReadError("Cannot read " + fileName + ": " + (error != 0 ? std::strerror(error) : "read error"));
     return ArticleFileText(fileName, bytes);
 }
 
