@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ArticleFile.h"
 #include "CliCommand.h"
 #include "ComparisonEngine.h"
 #include "Segmenter.h"
@@ -40,8 +41,8 @@ int Run(const Args& args) {
     const int minLength = options.Value("--min", value) ? ParseMinimum(value) : 1;
     const int unit = options.Value("--unit", value) ? ParseUnit(value) : ukWords;
     const Args files = options.Positional(2, 2);
-    const std::string text1 = ArticleTextFromFile(ReadFileBytes(files[0]));
-    const std::string text2 = ArticleTextFromFile(ReadFileBytes(files[1]));
+    const std::string text1 = ReadArticleFile(files[0]);
+    const std::string text2 = ReadArticleFile(files[1]);
 
     TComparisonEngine engine;
     engine.SetText1(text1);
