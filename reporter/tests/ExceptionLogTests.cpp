@@ -1,0 +1,373 @@
+// The reporter running in this test program (which carries its data block): the patches,
+// the import redirection, the capture at the raise point, the report flow with its error
+// dialog (found and pressed through messages from a watcher thread) and the log file.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "ExceptionLog.h"
+#include "GuiTestSupport.h"
+#include "TLogFile.h"
+#include "TalvicCallStack.h"
+#include "TalvicHooks.h"
+
+using namespace corvelle;
+using namespace corvelle::test;
+
+namespace corvelle::faults {
+
+// Handlers that fail a few calls deep, so that reports show the raise point.
+class TFaultyHandlers {
+public:
+    __attribute__((noinline)) static void ThrowReadError();
+    __attribute__((noinline)) static void WriteThroughNull();
+    __attribute__((noinline)) static int DivideByZero(int divisor);
+    __attribute__((noinline)) static void CatchOwnFailure();
+};
+
+volatile int* NullTarget = nullptr;
+volatile int Sink = 0;
+
+void TFaultyHandlers::ThrowReadError() {
+    Sink++;
+    throw EReadError("Stream read error in the probe");
+}
+
+void TFaultyHandlers::WriteThroughNull() {
+    *NullTarget = 42;
+    Sink++;
+}
+
+int TFaultyHandlers::DivideByZero(int divisor) {
+    const int value = 1000 / divisor;
+    Sink++;
+    return value;
+}
+
+void TFaultyHandlers::CatchOwnFailure() {
+    try {
+        ThrowReadError();
+    } catch (const Exception&) {
+        Sink++;
+    }
+}
+
+__attribute__((noinline)) DWORD WINAPI DividingThread(void*) { return static_cast<DWORD>(TFaultyHandlers::DivideByZero(Sink * 0)); }
+
+__attribute__((noinline)) HANDLE StartDividingThread() {
+    DWORD id;
+    HANDLE h = CreateThread(nullptr, 0, &DividingThread, nullptr, 0, &id);
+    Sink++;
+    return h;
+}
+
+__attribute__((noinline)) int AddNumbers(int a, int b) {
+    asm volatile("");
+    return a + b + Sink * 0;
+}
+
+}  // namespace corvelle::faults
+
+namespace {
+
+using namespace corvelle::faults;
+
+struct TReporterEnvironment : ::testing::Environment {
+    void SetUp() override {
+        DeleteFileA(LogFileName().c_str());
+        WritePrivateProfileStringA("Coordinates", nullptr, nullptr, TalvicIniFile);
+        ASSERT_TRUE(TalvicLogInitialize());
+    }
+    void TearDown() override { TalvicLogFinalize(); }
+    static std::string LogFileName() {
+        char path[MAX_PATH];
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        return ChangeFileExt(path, ".elf");
+    }
+};
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TReporterEnvironment);
+
+std::string WindowText(HWND w) {
+    char text[1024] = {};
+    GetWindowTextA(w, text, sizeof text);
+    return text;
+}
+
+// Waits on its own thread for the error dialog of a process and hands it to a callback,
+// which presses its buttons through messages.
+class TDialogWatcher {
+public:
+    explicit TDialogWatcher(std::function<void(HWND)> onDialog, DWORD processId = GetCurrentProcessId())
+        : FOnDialog(std::move(onDialog)), FProcessId(processId), FThread([this] { Run(); }) {}
+    ~TDialogWatcher() {
+        FStop = true;
+        FThread.join();
+    }
+    int Seen() const { return FSeen; }
+
+private:
+    static BOOL CALLBACK Find(HWND w, LPARAM p) {
+        auto* self = reinterpret_cast<TDialogWatcher*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        char cls[64] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        if (pid == self->FProcessId && IsWindowVisible(w) && std::strcmp(cls, "#32770") == 0 && WindowText(w) == "Error." &&
+            w != self->FLast) {
+            self->FFound = w;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void Run() {
+        while (!FStop) {
+            FFound = nullptr;
+            EnumWindows(&Find, reinterpret_cast<LPARAM>(this));
+            if (FFound) {
+                FLast = FFound;
+                FSeen++;
+                FOnDialog(FFound);
+            }
+            Sleep(20);
+        }
+    }
+    std::function<void(HWND)> FOnDialog;
+    DWORD FProcessId;
+    std::atomic<bool> FStop{false};
+    std::atomic<int> FSeen{0};
+    HWND FFound = nullptr, FLast = nullptr;
+    std::thread FThread;
+};
+
+void PressOK(HWND dialog) { SendMessageA(GetDlgItem(dialog, 2), BM_CLICK, 0, 0); }
+
+std::vector<std::string> LogEntries() { return TLogFile(TReporterEnvironment::LogFileName()).Entries(); }
+
+// The call-stack rows of a report.
+std::string CallStackPart(const std::string& report) {
+    const size_t from = report.find("Call Stack Information:");
+    const size_t to = report.find("Modules Information:");
+    return from == std::string::npos ? std::string() : report.substr(from, to - from);
+}
+
+class ReportFlow : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        target = new TCustomControl(form);
+        target->SetParent(form);
+        target->SetBounds(10, 10, 100, 40);
+        Pump();
+    }
+    // Clicks the target with onClick as its handler while the watcher answers the dialog.
+    void ClickWith(std::function<void()> onClick) {
+        target->OnClick = [onClick](TObject*) { onClick(); };
+        Click(target, 5, 5);
+        Pump();
+    }
+    TCustomControl* target = nullptr;
+};
+
+}  // namespace
+
+TEST(Hooks, PatchedProcedureRunsTheReplacementAndStaysCallableUntilRestored) {
+    static void* stub = nullptr;
+    struct Replacement {
+        static int Call(int a, int b) { return reinterpret_cast<int (*)(int, int)>(stub)(a, b) + 100; }
+    };
+    auto* procedure = reinterpret_cast<uint8_t*>(&AddNumbers);
+    uint8_t before[5];
+    std::memcpy(before, procedure, 5);
+    {
+        TTalvicHooks hooks;
+        stub = hooks.PatchProcedure(reinterpret_cast<void*>(&AddNumbers), reinterpret_cast<void*>(&Replacement::Call),
+                                    "AddNumbers");
+        EXPECT_EQ(procedure[0], 0xE9);
+        int32_t displacement;
+        std::memcpy(&displacement, procedure + 1, 4);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(procedure + 5 + displacement),
+                  reinterpret_cast<uintptr_t>(&Replacement::Call));
+        EXPECT_EQ(AddNumbers(2, 3), 105);
+        // From another thread too: the stub never takes the patch away.
+        int fromThread = 0;
+        std::thread([&] { fromThread = AddNumbers(4, 5); }).join();
+        EXPECT_EQ(fromThread, 109);
+    }
+    EXPECT_EQ(std::memcmp(procedure, before, 5), 0);
+    EXPECT_EQ(AddNumbers(2, 3), 5);
+}
+
+TEST(Hooks, FailuresCarryTheirMessages) {
+    TTalvicHooks hooks;
+    try {
+        hooks.PatchProcedure(nullptr, reinterpret_cast<void*>(&AddNumbers), "Forms.TNothing.Here");
+        FAIL() << "no exception";
+    } catch (const EProcNull& e) {
+        EXPECT_EQ(e.Message(), "Cannot hook a null procedure (\"Forms.TNothing.Here\").");
+    }
+    // A procedure that begins with a short jump cannot have its first bytes moved.
+    static const uint8_t shortJump[16] = {0xEB, 0x00, 0xC3};
+    try {
+        hooks.PatchProcedure(const_cast<uint8_t*>(shortJump), reinterpret_cast<void*>(&AddNumbers), "ShortJump");
+        FAIL() << "no exception";
+    } catch (const EHookingError& e) {
+        EXPECT_EQ(e.Message(), "Cannot hook the procedure \"ShortJump\".");
+    }
+    EXPECT_THROW(hooks.RedirectImport({nullptr}, "kernel32.dll", "NoSuchFunctionAnywhere", nullptr, true), EProcNull);
+}
+
+TEST(Hooks, ImportSlotsOfTheExecutableAreRedirectedAndRestored) {
+    static DWORD WINAPI (*real)() = nullptr;
+    struct Replacement {
+        static DWORD WINAPI TickCount() { return 12345; }
+    };
+    {
+        TTalvicHooks hooks;
+        real = reinterpret_cast<DWORD(WINAPI*)()>(hooks.RedirectImport(
+            {nullptr}, "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&Replacement::TickCount), false));
+        EXPECT_EQ(GetTickCount(), 12345u);
+        ASSERT_FALSE(hooks.Redirections().empty());
+        EXPECT_EQ(hooks.Redirections().front().Previous, reinterpret_cast<void*>(real));
+    }
+    EXPECT_NE(GetTickCount(), 12345u);
+}
+
+TEST(Hooks, TheToolkitsTopLevelHandlingIsPatched) {
+    TTalvicModulesList modules;
+    for (const char* name : {"Forms.TApplication.HandleException", "Forms.TApplication.ShowException"}) {
+        std::optional<uint32_t> address = FindProcedure(modules, name);
+        ASSERT_TRUE(address) << name;
+        EXPECT_EQ(*reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(*address)), 0xE9) << name;
+    }
+    EXPECT_NE(GetProcAddress(GetModuleHandleA(nullptr), "ExceptionManager"), nullptr);
+}
+
+TEST_F(ReportFlow, ThrowInAHandlerIsReportedOnceWithTheStackOfTheRaisePoint) {
+    const size_t before = LogEntries().size();
+    const int count = TalvicExceptionCount();
+    std::string message;
+    {
+        TDialogWatcher watcher([&](HWND dialog) {
+            message = WindowText(GetDlgItem(dialog, 101));
+            PressOK(dialog);
+        });
+        ClickWith([] { TFaultyHandlers::ThrowReadError(); });
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    EXPECT_EQ(message, "Stream read error in the probe.");
+    EXPECT_EQ(TalvicExceptionCount(), count + 1);
+    const auto entries = LogEntries();
+    ASSERT_EQ(entries.size(), before + 1);
+    const std::string& report = entries.back();
+    EXPECT_NE(report.find("2.4 Type   : EReadError"), std::string::npos) << report;
+    const std::string stack = CallStackPart(report);
+    // Innermost first: the throwing method, then the handler that called it.
+    const size_t thrower = stack.find("|TFaultyHandlers|ThrowReadError");
+    ASSERT_NE(thrower, std::string::npos) << stack;
+    EXPECT_LT(thrower, stack.find("StdWndProc")) << stack;
+    EXPECT_NE(stack.find("ExceptionLogTests.cpp"), std::string::npos);
+}
+
+TEST_F(ReportFlow, AccessViolationInAHandlerLeavesTheWindowWorking) {
+    const size_t before = LogEntries().size();
+    {
+        TDialogWatcher watcher(&PressOK);
+        ClickWith([] { TFaultyHandlers::WriteThroughNull(); });
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    const auto entries = LogEntries();
+    ASSERT_EQ(entries.size(), before + 1);
+    EXPECT_NE(entries.back().find("2.4 Type   : EAccessViolation"), std::string::npos);
+    EXPECT_NE(entries.back().find("Write of address 00000000"), std::string::npos);
+    EXPECT_NE(CallStackPart(entries.back()).find("|TFaultyHandlers|WriteThroughNull"), std::string::npos)
+        << CallStackPart(entries.back());
+    // The window still answers: the next click runs its handler.
+    bool clicked = false;
+    ClickWith([&] { clicked = true; });
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(LogEntries().size(), before + 1);
+}
+
+TEST_F(ReportFlow, ExceptionsTheProgramHandlesOrAbortsMakeNoReport) {
+    const size_t before = LogEntries().size();
+    TDialogWatcher watcher(&PressOK);
+    ClickWith([] { TFaultyHandlers::CatchOwnFailure(); });
+    ClickWith([] { throw EAbort("silent"); });
+    EXPECT_EQ(watcher.Seen(), 0);
+    EXPECT_EQ(LogEntries().size(), before);
+}
+
+TEST(ThreadTracking, FaultInAThreadIsReportedWithItsCreatorAndTheThreadEndsWithZero) {
+    const size_t before = LogEntries().size();
+    DWORD exitCode = 99;
+    {
+        TDialogWatcher watcher(&PressOK);
+        HANDLE thread = StartDividingThread();
+        ASSERT_NE(thread, nullptr);
+        // The main thread keeps its messages moving while the worker reports.
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
+        GetExitCodeThread(thread, &exitCode);
+        CloseHandle(thread);
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    EXPECT_EQ(exitCode, 0u);
+    const auto entries = LogEntries();
+    ASSERT_EQ(entries.size(), before + 1);
+    const std::string stack = CallStackPart(entries.back());
+    EXPECT_NE(entries.back().find("2.4 Type   : EDivByZero"), std::string::npos);
+    const size_t fault = stack.find("|DivideByZero");
+    const size_t creator = stack.find("|StartDividingThread");
+    ASSERT_NE(fault, std::string::npos) << stack;
+    ASSERT_NE(creator, std::string::npos) << stack;
+    EXPECT_LT(fault, creator);
+}
+
+TEST_F(ReportFlow, DialogExpandsIntoTabsAndKeepsItsGeometry) {
+    int tabs = 0, stackRows = 0, moduleRows = 0;
+    bool restartVisible = false;
+    std::string memo, details;
+    {
+        TDialogWatcher watcher([&](HWND dialog) {
+            restartVisible = IsWindowVisible(GetDlgItem(dialog, 3));
+            SendMessageA(GetDlgItem(dialog, 4), BM_CLICK, 0, 0);  // Details
+            details = WindowText(GetDlgItem(dialog, 4));
+            HWND tab = GetDlgItem(dialog, 1000);
+            tabs = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+            auto page = [&](int index) {
+                SendMessageA(tab, TCM_SETCURSEL, index, 0);
+                NMHDR n{tab, 1000, static_cast<UINT>(TCN_SELCHANGE)};
+                SendMessageA(dialog, WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&n));
+                HWND found = nullptr;
+                for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                    if (GetDlgItem(c, 103) && IsWindowVisible(c)) found = GetDlgItem(c, 103);
+                return found;
+            };
+            memo = WindowText(page(0));
+            stackRows = static_cast<int>(SendMessageA(page(1), LVM_GETITEMCOUNT, 0, 0));
+            moduleRows = static_cast<int>(SendMessageA(page(2), LVM_GETITEMCOUNT, 0, 0));
+            SetWindowPos(dialog, nullptr, 20, 30, 700, 420, SWP_NOZORDER);
+            PressOK(dialog);
+        });
+        ClickWith([] { TFaultyHandlers::ThrowReadError(); });
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    EXPECT_EQ(details, "<< &Details");
+    EXPECT_EQ(tabs, 4);
+    EXPECT_EQ(memo.rfind("TalvicLog 4.6", 0), 0u);
+    EXPECT_GT(stackRows, 3);
+    EXPECT_GT(moduleRows, 3);
+    // The Restart button appears from the fourth report of a run on.
+    EXPECT_EQ(restartVisible, TalvicExceptionCount() > 3);
+    EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Left", -1, TalvicIniFile), 20u);
+    EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Top", -1, TalvicIniFile), 30u);
+    EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Width", -1, TalvicIniFile), 700u);
+    EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Height", -1, TalvicIniFile), 400u);  // less the 20-pixel band
+}
