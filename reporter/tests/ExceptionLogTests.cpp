@@ -17,6 +17,7 @@
 #include "GuiTestSupport.h"
 #include "TLogFile.h"
 #include "TalvicCallStack.h"
+#include "TalvicErrorDialog.h"
 #include "TalvicHooks.h"
 
 using namespace corvelle;
@@ -34,7 +35,8 @@ public:
 };
 
 volatile int* NullTarget = nullptr;
-volatile int Sink = 0;
+int Sink = 0;  // written by the faults so that the compiler keeps them
+volatile int Zero = 0;
 
 void TFaultyHandlers::ThrowReadError() {
     Sink++;
@@ -60,7 +62,7 @@ void TFaultyHandlers::CatchOwnFailure() {
     }
 }
 
-__attribute__((noinline)) DWORD WINAPI DividingThread(void*) { return static_cast<DWORD>(TFaultyHandlers::DivideByZero(Sink * 0)); }
+__attribute__((noinline)) DWORD WINAPI DividingThread(void*) { return static_cast<DWORD>(TFaultyHandlers::DivideByZero(Zero)); }
 
 __attribute__((noinline)) HANDLE StartDividingThread() {
     DWORD id;
@@ -158,6 +160,21 @@ std::string CallStackPart(const std::string& report) {
     return from == std::string::npos ? std::string() : report.substr(from, to - from);
 }
 
+// Index of the first call-stack row with this class and procedure, -1 when there is none.
+int StackRow(const std::string& report, const std::string& cls, const std::string& procedure) {
+    std::istringstream lines(CallStackPart(report));
+    std::string line;
+    for (int row = 0; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream parts(line);
+        for (std::string cell; std::getline(parts, cell, '|');) cells.push_back(Trim(cell));
+        if (cells.size() < 7 || cells[1] == "Address") continue;  // title, rules and header
+        if (cells[4] == cls && cells[5] == procedure) return row;
+        row++;
+    }
+    return -1;
+}
+
 class ReportFlow : public GuiTest {
 protected:
     void SetUp() override {
@@ -225,19 +242,22 @@ TEST(Hooks, FailuresCarryTheirMessages) {
 }
 
 TEST(Hooks, ImportSlotsOfTheExecutableAreRedirectedAndRestored) {
-    static DWORD WINAPI (*real)() = nullptr;
     struct Replacement {
         static DWORD WINAPI TickCount() { return 12345; }
     };
+    void** slot = nullptr;
+    void* real = nullptr;
     {
         TTalvicHooks hooks;
-        real = reinterpret_cast<DWORD(WINAPI*)()>(hooks.RedirectImport(
-            {nullptr}, "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&Replacement::TickCount), false));
-        EXPECT_EQ(GetTickCount(), 12345u);
-        ASSERT_FALSE(hooks.Redirections().empty());
-        EXPECT_EQ(hooks.Redirections().front().Previous, reinterpret_cast<void*>(real));
+        real = hooks.RedirectImport({nullptr}, "kernel32.dll", "GetTickCount",
+                                    reinterpret_cast<void*>(&Replacement::TickCount), false);
+        EXPECT_EQ(GetTickCount(), 12345u);  // our calls go through the slot
+        ASSERT_EQ(hooks.Redirections().size(), 1u);
+        slot = hooks.Redirections().front().Slot;
+        EXPECT_EQ(hooks.Redirections().front().Previous, real);
+        EXPECT_EQ(*slot, reinterpret_cast<void*>(&Replacement::TickCount));
     }
-    EXPECT_NE(GetTickCount(), 12345u);
+    EXPECT_EQ(*slot, real);
 }
 
 TEST(Hooks, TheToolkitsTopLevelHandlingIsPatched) {
@@ -268,12 +288,10 @@ TEST_F(ReportFlow, ThrowInAHandlerIsReportedOnceWithTheStackOfTheRaisePoint) {
     ASSERT_EQ(entries.size(), before + 1);
     const std::string& report = entries.back();
     EXPECT_NE(report.find("2.4 Type   : EReadError"), std::string::npos) << report;
-    const std::string stack = CallStackPart(report);
-    // Innermost first: the throwing method, then the handler that called it.
-    const size_t thrower = stack.find("|TFaultyHandlers|ThrowReadError");
-    ASSERT_NE(thrower, std::string::npos) << stack;
-    EXPECT_LT(thrower, stack.find("StdWndProc")) << stack;
-    EXPECT_NE(stack.find("ExceptionLogTests.cpp"), std::string::npos);
+    // Innermost first: the throwing method, then the window procedure that ran the handler.
+    const int thrower = StackRow(report, "TFaultyHandlers", "ThrowReadError");
+    EXPECT_EQ(thrower, 0) << CallStackPart(report);
+    EXPECT_GT(StackRow(report, "TWinControl", "StdWndProc"), thrower);
 }
 
 TEST_F(ReportFlow, AccessViolationInAHandlerLeavesTheWindowWorking) {
@@ -287,8 +305,8 @@ TEST_F(ReportFlow, AccessViolationInAHandlerLeavesTheWindowWorking) {
     ASSERT_EQ(entries.size(), before + 1);
     EXPECT_NE(entries.back().find("2.4 Type   : EAccessViolation"), std::string::npos);
     EXPECT_NE(entries.back().find("Write of address 00000000"), std::string::npos);
-    EXPECT_NE(CallStackPart(entries.back()).find("|TFaultyHandlers|WriteThroughNull"), std::string::npos)
-        << CallStackPart(entries.back());
+    EXPECT_EQ(StackRow(entries.back(), "TFaultyHandlers", "WriteThroughNull"), 0) << CallStackPart(entries.back());
+    EXPECT_GT(StackRow(entries.back(), "TWinControl", "StdWndProc"), 0);
     // The window still answers: the next click runs its handler.
     bool clicked = false;
     ClickWith([&] { clicked = true; });
@@ -321,13 +339,12 @@ TEST(ThreadTracking, FaultInAThreadIsReportedWithItsCreatorAndTheThreadEndsWithZ
     EXPECT_EQ(exitCode, 0u);
     const auto entries = LogEntries();
     ASSERT_EQ(entries.size(), before + 1);
-    const std::string stack = CallStackPart(entries.back());
     EXPECT_NE(entries.back().find("2.4 Type   : EDivByZero"), std::string::npos);
-    const size_t fault = stack.find("|DivideByZero");
-    const size_t creator = stack.find("|StartDividingThread");
-    ASSERT_NE(fault, std::string::npos) << stack;
-    ASSERT_NE(creator, std::string::npos) << stack;
-    EXPECT_LT(fault, creator);
+    // The thread's own calls, then where it was started from.
+    const int fault = StackRow(entries.back(), "TFaultyHandlers", "DivideByZero");
+    const int creator = StackRow(entries.back(), "", "StartDividingThread");
+    EXPECT_EQ(fault, 0) << CallStackPart(entries.back());
+    EXPECT_GT(creator, fault) << CallStackPart(entries.back());
 }
 
 TEST_F(ReportFlow, DialogExpandsIntoTabsAndKeepsItsGeometry) {

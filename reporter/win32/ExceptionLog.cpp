@@ -647,6 +647,43 @@ LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// A stack overflow: a helper thread reports with the faulting thread's context and stack
+// copy while the faulting thread waits; then the program ends.
+struct TFatalJob {
+    EXCEPTION_RECORD Record;
+    TTalvicThreadSlot* Slot;
+    DWORD ThreadId;
+    uint32_t TopOfStack;
+};
+
+DWORD WINAPI FatalReportMain(void* p) {
+    auto* job = static_cast<TFatalJob*>(p);
+    TLockGuard guard(Reporter->ReportLock);
+    const TTalvicExceptInfo e = TalvicDescribeOs(job->Record);
+    TExceptNotifyParams params;
+    params.Context = &job->Slot->Context;
+    params.StackPoint = job->Slot->StackPointer;
+    params.TopOfStack = job->TopOfStack;
+    params.StackCopy = job->Slot->StackCopy;
+    params.StackCopySize = job->Slot->StackCopySize;
+    params.ThreadId = job->ThreadId;
+    FaultingThreadId = GetCurrentThreadId();
+    ReportException(e, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(job->Record.ExceptionAddress)), false, params);
+    return 0;
+}
+
+void OnFatalFault(const EXCEPTION_RECORD& record, TTalvicThreadSlot& slot) {
+    static TFatalJob job;
+    job.Record = record;
+    job.Slot = &slot;
+    job.ThreadId = GetCurrentThreadId();
+    job.TopOfStack = TalvicTopOfStack();
+    slot.Busy = true;
+    if (HANDLE helper = Reporter->RealCreateThread(nullptr, 0, &FatalReportMain, &job, 0, nullptr))
+        WaitForSingleObject(helper, INFINITE);
+    TerminateProcess(GetCurrentProcess(), 1);
+}
+
 // ---- thread tracking
 
 DWORD WINAPI ReporterThreadStart(void* p) {
@@ -852,6 +889,7 @@ bool TalvicLogInitialize() {
         throw;
     }
     Reporter->FaultHandler = TalvicInstallFaultHandler();
+    TalvicSetFatalHandler(&OnFatalFault);
     Reporter->PreviousFilter = SetUnhandledExceptionFilter(&OnUnhandled);
     Reporter->PreviousTerminate = std::set_terminate(&OnTerminate);
     reporter.release();
@@ -863,6 +901,7 @@ void TalvicLogFinalize() {
     if (!Reporter) return;
     Active = false;
     TalvicRemoveFaultHandler(Reporter->FaultHandler);
+    TalvicSetFatalHandler(nullptr);
     SetUnhandledExceptionFilter(Reporter->PreviousFilter);
     std::set_terminate(Reporter->PreviousTerminate);
     Reporter->Hooks.RestoreAll();

@@ -18,6 +18,7 @@ constexpr uint32_t StackCopyLimit = 256 * 1024;
 // The executable's image: faults there are raised as C++ exceptions.
 uintptr_t ImageStart = 0, ImageEnd = 0;
 volatile bool FaultsActive = false;
+TTalvicFatalHandler FatalHandler = nullptr;
 
 std::string Demangled(const std::type_info* type) {
     if (!type) return std::string();
@@ -87,6 +88,17 @@ bool ConvertedCode(DWORD code) {
 LONG CALLBACK OnFault(EXCEPTION_POINTERS* info) {
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
     CONTEXT* c = info->ContextRecord;
+    if (FaultsActive && FatalHandler && record->ExceptionCode == EXCEPTION_STACK_OVERFLOW && c->Eip >= ImageStart &&
+        c->Eip < ImageEnd) {
+        if (TTalvicThreadSlot* slot = TalvicThreadSlot(); slot && !slot->Busy) {
+            std::memcpy(&slot->Context, c, TalvicContextSize);
+            slot->HasContext = true;
+            slot->StackPointer = c->Esp;
+            TalvicCopyStack(*slot, c->Esp);
+            FatalHandler(*record, *slot);
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
     if (!FaultsActive || !ConvertedCode(record->ExceptionCode) || (record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) ||
         c->Eip < ImageStart || c->Eip >= ImageEnd || !IsTalvicReadable(reinterpret_cast<void*>(c->Esp - 4), 4))
         return EXCEPTION_CONTINUE_SEARCH;
@@ -369,6 +381,8 @@ void* TalvicInstallFaultHandler() {
     FaultsActive = true;
     return AddVectoredExceptionHandler(1, OnFault);
 }
+
+void TalvicSetFatalHandler(TTalvicFatalHandler handler) { FatalHandler = handler; }
 
 void TalvicRemoveFaultHandler(void* handle) {
     FaultsActive = false;

@@ -81,6 +81,10 @@ std::string TalvicOsMessage(DWORD code, uint32_t address, const ULONG_PTR* info,
 void* TalvicThrowEntry();           // the replacement of the runtime's throw entry
 void TalvicSetThrowStub(void* stub);  // how the replacement reaches the original
 void* TalvicInstallFaultHandler();   // returns the handler's handle
+// A stack overflow of our code leaves too little stack to unwind: the handler gets it with
+// the context and the stack already in the thread's slot, and must not return.
+using TTalvicFatalHandler = void (*)(const EXCEPTION_RECORD& record, TTalvicThreadSlot& slot);
+void TalvicSetFatalHandler(TTalvicFatalHandler handler);
 void TalvicRemoveFaultHandler(void* handle);
 
 // Segment registers and flags of the running thread into a context.
