@@ -388,3 +388,94 @@ TEST_F(ReportFlow, DialogExpandsIntoTabsAndKeepsItsGeometry) {
     EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Width", -1, TalvicIniFile), 700u);
     EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Height", -1, TalvicIniFile), 400u);  // less the 20-pixel band
 }
+
+// ---- processes that a report ends or restarts
+
+namespace {
+
+std::string ExeDirectory() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return ExtractFilePath(path);
+}
+
+struct TProbe {
+    PROCESS_INFORMATION Info{};
+    TProbe(const std::string& arguments, const std::string& directory) {
+        DeleteFileA((ExeDirectory() + "reporter_probe.elf").c_str());
+        std::string commandLine = "\"" + ExeDirectory() + "reporter_probe.exe\" " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        EXPECT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
+                                   &startup, &Info));
+    }
+    ~TProbe() {
+        if (WaitForSingleObject(Info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(Info.hProcess, 99);
+        CloseHandle(Info.hThread);
+        CloseHandle(Info.hProcess);
+    }
+    DWORD ExitCode(DWORD timeout = 60000) {
+        DWORD code = 99;
+        if (WaitForSingleObject(Info.hProcess, timeout) == WAIT_OBJECT_0) GetExitCodeProcess(Info.hProcess, &code);
+        return code;
+    }
+    static std::vector<std::string> Log() { return TLogFile(ExeDirectory() + "reporter_probe.elf").Entries(); }
+};
+
+std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(Processes, RestartStartsTheProgramAgainWithItsCommandLineAndStartDirectory) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string directory = std::string(temp) + "corvelle-restart";
+    CreateDirectoryA(directory.c_str(), nullptr);
+    const std::string marker = directory + "\\starts.txt";
+    DeleteFileA(marker.c_str());
+    std::vector<bool> restartShown;
+    DWORD code;
+    {
+        TProbe probe("restart \"" + marker + "\"", directory);
+        TDialogWatcher watcher(
+            [&](HWND dialog) {
+                const bool shown = IsWindowVisible(GetDlgItem(dialog, 3));
+                restartShown.push_back(shown);
+                if (shown) EXPECT_EQ(WindowText(GetDlgItem(dialog, 3)), "&Restart");
+                SendMessageA(GetDlgItem(dialog, shown ? 3 : 2), BM_CLICK, 0, 0);
+            },
+            probe.Info.dwProcessId);
+        code = probe.ExitCode();
+    }
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(restartShown, (std::vector<bool>{false, false, false, true}));
+    std::vector<std::string> starts;
+    for (int i = 0; i < 300 && (starts = Lines(marker)).size() < 2; i++) Sleep(50);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1], starts[0]);  // same directory and command line
+    EXPECT_EQ(starts[0].rfind(directory + "|", 0), 0u) << starts[0];
+    EXPECT_EQ(TProbe::Log().size(), 4u);
+    DeleteFileA(marker.c_str());
+    RemoveDirectoryA(directory.c_str());
+}
+
+TEST(Processes, FailuresThatEndTheProgramAreReportedFirst) {
+    struct TCase {
+        const char* Mode;
+        const char* Type;
+    } cases[] = {{"unhandled", "EInvalidOperation"}, {"overflow", "EStackOverflow"}};
+    for (const auto& c : cases) {
+        TProbe probe(c.Mode, ExeDirectory());
+        TDialogWatcher watcher(&PressOK, probe.Info.dwProcessId);
+        EXPECT_EQ(probe.ExitCode(), 1u) << c.Mode;
+        EXPECT_EQ(watcher.Seen(), 1) << c.Mode;
+        const auto log = TProbe::Log();
+        ASSERT_EQ(log.size(), 1u) << c.Mode;
+        EXPECT_NE(log[0].find(std::string("2.4 Type   : ") + c.Type), std::string::npos) << log[0];
+    }
+}

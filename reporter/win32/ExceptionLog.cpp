@@ -862,14 +862,17 @@ bool TalvicLogInitialize() {
                     DUPLICATE_SAME_ACCESS);
     try {
         TTalvicHooks& hooks = Reporter->Hooks;
-        Reporter->HandleExceptionStub = reinterpret_cast<TMethod>(hooks.PatchProcedure(
-            Procedure("Forms.TApplication.HandleException"), reinterpret_cast<void*>(&HandleExceptionReplacement),
-            "Forms.TApplication.HandleException"));
-        Reporter->HandleExceptionPatch = hooks.Patches().back().get();
-        Reporter->ShowExceptionStub = reinterpret_cast<TMethod>(hooks.PatchProcedure(
-            Procedure("Forms.TApplication.ShowException"), reinterpret_cast<void*>(&ShowExceptionReplacement),
-            "Forms.TApplication.ShowException"));
-        Reporter->ShowExceptionPatch = hooks.Patches().back().get();
+        // The toolkit's top-level handling, when the program has it.
+        if (void* handle = Procedure("Forms.TApplication.HandleException")) {
+            Reporter->HandleExceptionStub = reinterpret_cast<TMethod>(hooks.PatchProcedure(
+                handle, reinterpret_cast<void*>(&HandleExceptionReplacement), "Forms.TApplication.HandleException"));
+            Reporter->HandleExceptionPatch = hooks.Patches().back().get();
+        }
+        if (void* show = Procedure("Forms.TApplication.ShowException")) {
+            Reporter->ShowExceptionStub = reinterpret_cast<TMethod>(hooks.PatchProcedure(
+                show, reinterpret_cast<void*>(&ShowExceptionReplacement), "Forms.TApplication.ShowException"));
+            Reporter->ShowExceptionPatch = hooks.Patches().back().get();
+        }
         // The language's raise: every throw passes the runtime's throw entry.
         TalvicSetThrowStub(hooks.PatchProcedure(reinterpret_cast<void*>(&abi::__cxa_throw), TalvicThrowEntry(), "__cxa_throw"));
         const std::vector<HMODULE> modules{nullptr};

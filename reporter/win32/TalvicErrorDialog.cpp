@@ -612,7 +612,7 @@ bool TalvicRunErrorDialog(const TTalvicDialogInput& input, TTalvicDialogResult& 
     TDialog d{&input, &result};
     result.Terminate = false;
     const INT_PTR code = DialogBoxParamA(Instance(), "DIALOG", nullptr, &DialogProc, reinterpret_cast<LPARAM>(&d));
-    return code > 0 && d.Painted;
+    return code > 0;  // 0: closed by its timer before it ever painted
 }
 
 }  // namespace corvelle
