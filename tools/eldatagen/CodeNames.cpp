@@ -50,13 +50,12 @@ bool NamingSaysClass(const std::string& component) {
     return component.size() > 1 && component[0] == 'T' && component[1] >= 'A' && component[1] <= 'Z';
 }
 
-// The types of a demangled function's parameters, without qualifiers, pointers and
-// references: whatever is named there is a class, a struct or an enumeration, never a
-// namespace.
-std::vector<std::string> ParameterTypes(const std::string& demangled) {
-    const std::string s = Protect(demangled);
+// The parameter list is the last top-level bracket group: local entities
+// ("f(int)::{lambda()#1}::operator()(...)") carry their enclosing function's list before it.
+// Gives the positions of its brackets (npos when there is none).
+void ParameterList(const std::string& s, size_t& open, size_t& close) {
     int angle = 0, brace = 0, paren = 0;
-    size_t open = std::string::npos, close = std::string::npos;
+    open = close = std::string::npos;
     for (size_t i = 0; i < s.size(); i++) {
         const char c = s[i];
         if (c == '<') angle++;
@@ -71,10 +70,19 @@ std::vector<std::string> ParameterTypes(const std::string& demangled) {
             if (angle == 0 && brace == 0 && paren == 0) close = i;
         }
     }
+}
+
+// The types of a demangled function's parameters, without qualifiers, pointers and
+// references: whatever is named there is a class, a struct or an enumeration, never a
+// namespace.
+std::vector<std::string> ParameterTypes(const std::string& demangled) {
+    const std::string s = Protect(demangled);
+    size_t open, close;
+    ParameterList(s, open, close);
     std::vector<std::string> types;
     if (open == std::string::npos || close == std::string::npos || close <= open) return types;
     const std::string list = s.substr(open + 1, close - open - 1);
-    angle = paren = 0;
+    int angle = 0, paren = 0;
     size_t start = 0;
     auto add = [&types](std::string t) {
         t = Restore(t);
@@ -128,24 +136,8 @@ std::string TCodeNames::Demangle(const std::string& symbol) {
 
 std::vector<std::string> TCodeNames::Components(const std::string& demangled, bool* memberQualified) {
     const std::string s = Protect(demangled);
-    // The parameter list is the last top-level bracket group: local entities
-    // ("f(int)::{lambda()#1}::operator()(...)") carry their enclosing function's list before it.
-    int angle = 0, brace = 0, paren = 0;
-    size_t params = std::string::npos, close = std::string::npos;
-    for (size_t i = 0; i < s.size(); i++) {
-        const char c = s[i];
-        if (c == '<') angle++;
-        else if (c == '>') angle--;
-        else if (c == '{') brace++;
-        else if (c == '}') brace--;
-        else if (c == '(') {
-            if (angle == 0 && brace == 0 && paren == 0) params = i;
-            paren++;
-        } else if (c == ')') {
-            paren--;
-            if (angle == 0 && brace == 0 && paren == 0) close = i;
-        }
-    }
+    size_t params, close;
+    ParameterList(s, params, close);
     std::string head = s.substr(0, params);
     if (memberQualified) {
         const std::string tail = params == std::string::npos || close == std::string::npos ? std::string()
@@ -154,7 +146,7 @@ std::vector<std::string> TCodeNames::Components(const std::string& demangled, bo
                            tail.find("volatile") != std::string::npos;
     }
     // Drop a return type: the last space outside brackets before the name.
-    angle = brace = paren = 0;
+    int angle = 0, brace = 0, paren = 0;
     size_t nameStart = 0;
     for (size_t i = 0; i < head.size(); i++) {
         const char c = head[i];
