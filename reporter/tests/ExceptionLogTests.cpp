@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ExceptionLog.h"
+#include "Forms.h"
 #include "GuiTestSupport.h"
 #include "TLogFile.h"
 #include "TalvicCallStack.h"
@@ -69,6 +70,18 @@ __attribute__((noinline)) HANDLE StartDividingThread() {
     HANDLE h = CreateThread(nullptr, 0, &DividingThread, nullptr, 0, &id);
     Sink++;
     return h;
+}
+
+__attribute__((noinline)) HANDLE CreateSuspendedThread() {
+    DWORD id;
+    HANDLE h = CreateThread(nullptr, 0, &DividingThread, nullptr, CREATE_SUSPENDED, &id);
+    Sink++;
+    return h;
+}
+
+__attribute__((noinline)) void ResumeLater(HANDLE thread) {
+    ResumeThread(thread);
+    Sink++;
 }
 
 __attribute__((noinline)) int AddNumbers(int a, int b) {
@@ -345,6 +358,56 @@ TEST(ThreadTracking, FaultInAThreadIsReportedWithItsCreatorAndTheThreadEndsWithZ
     const int creator = StackRow(entries.back(), "", "StartDividingThread");
     EXPECT_EQ(fault, 0) << CallStackPart(entries.back());
     EXPECT_GT(creator, fault) << CallStackPart(entries.back());
+}
+
+TEST_F(ReportFlow, ShowExceptionCalledDirectlyIsReportedInsteadOfTheMessageBox) {
+    const size_t before = LogEntries().size();
+    TDialogWatcher watcher(&PressOK);
+    EConvertError error("'x' is not a valid integer value");
+    Application->ShowException(&error);
+    EXPECT_EQ(watcher.Seen(), 1);
+    const auto entries = LogEntries();
+    ASSERT_EQ(entries.size(), before + 1);
+    EXPECT_NE(entries.back().find("2.4 Type   : EConvertError"), std::string::npos);
+}
+
+TEST_F(ReportFlow, ClipboardBoxPutsTheReportOnTheClipboard) {
+    {
+        TDialogWatcher watcher([](HWND dialog) {
+            SendMessageA(GetDlgItem(dialog, 5000), BM_CLICK, 0, 0);
+            PressOK(dialog);
+        });
+        ClickWith([] { TFaultyHandlers::ThrowReadError(); });
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    std::string text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    // The log keeps the report followed by the line breaks that separate entries.
+    EXPECT_EQ(text + "\r\n\r\n", LogEntries().back());
+}
+
+TEST(ThreadTracking, ThreadStartedSuspendedShowsWhereItWasResumed) {
+    const size_t before = LogEntries().size();
+    {
+        TDialogWatcher watcher(&PressOK);
+        HANDLE thread = CreateSuspendedThread();
+        ASSERT_NE(thread, nullptr);
+        EXPECT_EQ(WaitForSingleObject(thread, 300), static_cast<DWORD>(WAIT_TIMEOUT));  // waits for its caller
+        ResumeLater(thread);
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, 10000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Pump();
+        CloseHandle(thread);
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    const auto entries = LogEntries();
+    ASSERT_EQ(entries.size(), before + 1);
+    EXPECT_GT(StackRow(entries.back(), "", "ResumeLater"), 0) << CallStackPart(entries.back());
+    EXPECT_EQ(StackRow(entries.back(), "", "CreateSuspendedThread"), -1);
 }
 
 TEST_F(ReportFlow, DialogExpandsIntoTabsAndKeepsItsGeometry) {
