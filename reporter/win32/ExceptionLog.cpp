@@ -7,6 +7,7 @@
 
 #include <cxxabi.h>
 
+#include "SyncObjects.h"
 #include "TLogFile.h"
 #include "TTalvicModulesList.h"
 #include "TTalvicThreadsList.h"
@@ -22,26 +23,6 @@ namespace corvelle {
 namespace {
 
 // ---- process-wide state
-
-class TCriticalSection {
-public:
-    TCriticalSection() { InitializeCriticalSection(&FSection); }
-    ~TCriticalSection() { DeleteCriticalSection(&FSection); }
-    void Enter() { EnterCriticalSection(&FSection); }
-    void Leave() { LeaveCriticalSection(&FSection); }
-
-private:
-    CRITICAL_SECTION FSection;
-};
-
-class TLockGuard {
-public:
-    explicit TLockGuard(TCriticalSection& lock) : FLock(lock) { FLock.Enter(); }
-    ~TLockGuard() { FLock.Leave(); }
-
-private:
-    TCriticalSection& FLock;
-};
 
 using TCreateThread = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD);
 using TResumeThread = DWORD(WINAPI*)(HANDLE);
@@ -59,9 +40,9 @@ struct TReporter {
     TTalvicDateTime StartDate;
     std::string StartDirectory;
     std::string ExecutablePath;
-    HANDLE MainThread = nullptr;
+    TKernelHandle MainThread;
     DWORD MainThreadId = 0;
-    HANDLE SharedBlock = nullptr;
+    TKernelHandle SharedBlock;
     void* FaultHandler = nullptr;
     LPTOP_LEVEL_EXCEPTION_FILTER PreviousFilter = nullptr;
     std::terminate_handler PreviousTerminate = nullptr;
@@ -529,7 +510,7 @@ bool DispatchException(const TTalvicExceptInfo& e, uint32_t address, bool fromRa
     TReportJob job{&e, address, fromRaise, &params};
     bool result = false;
     DWORD id = 0;
-    HANDLE worker = Reporter->RealCreateThread(nullptr, 0, &ExceptionThreadMain, &job, 0, &id);
+    TKernelHandle worker(Reporter->RealCreateThread(nullptr, 0, &ExceptionThreadMain, &job, 0, &id));
     if (!worker) {
         job.Result = ReportException(e, address, fromRaise, params);  // no thread: report here
     } else {
@@ -554,8 +535,7 @@ bool DispatchException(const TTalvicExceptInfo& e, uint32_t address, bool fromRa
             RunQueuedCall();
             Sleep(10);
         }
-        WaitForSingleObject(worker, INFINITE);
-        CloseHandle(worker);
+        WaitForSingleObject(worker.Get(), INFINITE);
         if (quit) PostQuitMessage(static_cast<int>(quitCode));
     }
     result = job.Result;
@@ -679,8 +659,8 @@ void OnFatalFault(const EXCEPTION_RECORD& record, TTalvicThreadSlot& slot) {
     job.ThreadId = GetCurrentThreadId();
     job.TopOfStack = TalvicTopOfStack();
     slot.Busy = true;
-    if (HANDLE helper = Reporter->RealCreateThread(nullptr, 0, &FatalReportMain, &job, 0, nullptr))
-        WaitForSingleObject(helper, INFINITE);
+    TKernelHandle helper(Reporter->RealCreateThread(nullptr, 0, &FatalReportMain, &job, 0, nullptr));
+    if (helper) WaitForSingleObject(helper.Get(), INFINITE);
     TerminateProcess(GetCurrentProcess(), 1);
 }
 
@@ -795,9 +775,9 @@ void WINAPI RaiseExceptionReplacement(DWORD code, DWORD flags, DWORD count, cons
 void CreateSharedBlock() {
     const std::string name = Format("%08X%08X" "MODULE", static_cast<unsigned>(GetCurrentProcessId()),
                                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr))));
-    Reporter->SharedBlock = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 5, name.c_str());
+    Reporter->SharedBlock.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 5, name.c_str()));
     if (!Reporter->SharedBlock) return;
-    if (void* view = MapViewOfFile(Reporter->SharedBlock, FILE_MAP_WRITE, 0, 0, 5)) {
+    if (void* view = MapViewOfFile(Reporter->SharedBlock.Get(), FILE_MAP_WRITE, 0, 0, 5)) {
         const uint32_t length = 1;
         std::memcpy(view, &length, 4);
         static_cast<uint8_t*>(view)[4] = 0;
@@ -858,8 +838,10 @@ bool TalvicLogInitialize() {
     Reporter->CurrentOptions->Assign(&self->Options());
     Reporter->StartDate = TalvicLocalNow();
     Reporter->MainThreadId = GetCurrentThreadId();
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &Reporter->MainThread, 0, FALSE,
+    HANDLE mainThread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
+    Reporter->MainThread.Reset(mainThread);
     try {
         TTalvicHooks& hooks = Reporter->Hooks;
         // The toolkit's top-level handling, when the program has it.
@@ -885,10 +867,7 @@ bool TalvicLogInitialize() {
         Reporter->RealExitThread = reinterpret_cast<TExitThread>(hooks.RedirectImport(
             modules, "kernel32.dll", "ExitThread", reinterpret_cast<void*>(&ExitThreadReplacement), true));
     } catch (...) {
-        Reporter->Hooks.RestoreAll();
-        if (Reporter->SharedBlock) CloseHandle(Reporter->SharedBlock);
-        if (Reporter->MainThread) CloseHandle(Reporter->MainThread);
-        Reporter = nullptr;
+        Reporter = nullptr;  // the hooks placed so far are undone as the record goes
         throw;
     }
     Reporter->FaultHandler = TalvicInstallFaultHandler();
@@ -908,8 +887,6 @@ void TalvicLogFinalize() {
     SetUnhandledExceptionFilter(Reporter->PreviousFilter);
     std::set_terminate(Reporter->PreviousTerminate);
     Reporter->Hooks.RestoreAll();
-    if (Reporter->SharedBlock) CloseHandle(Reporter->SharedBlock);
-    if (Reporter->MainThread) CloseHandle(Reporter->MainThread);
     delete Reporter;
     Reporter = nullptr;
 }
