@@ -392,6 +392,62 @@ TEST_F(ReportFlow, ClipboardBoxPutsTheReportOnTheClipboard) {
     EXPECT_EQ(text + "\r\n\r\n", LogEntries().back());
 }
 
+namespace {
+
+// Records what it is told, and in which thread.
+struct TRecordingListener : TTalvicLogListener {
+    bool Cancel = false;
+    std::vector<int> Actions;
+    int Exceptions = 0;
+    std::vector<DWORD> Threads;  // where each call ran, and the faulting thread it names
+    void ExceptionNotify(const TTalvicExceptionRecord& record, bool& handleIt) override {
+        Exceptions++;
+        Threads.push_back(GetCurrentThreadId());
+        Threads.push_back(record.ThreadId);
+        if (Cancel) handleIt = false;
+    }
+    void ActionNotify(int action, bool&) override {
+        Actions.push_back(action);
+        Threads.push_back(GetCurrentThreadId());
+    }
+};
+
+bool ReportThroughTheManager() {
+    try {
+        TFaultyHandlers::ThrowReadError();
+    } catch (...) {
+        std::exception_ptr current = std::current_exception();
+        return ExceptionManager(&current, nullptr);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Listeners, AreToldInTheFaultingThreadAndCanCancelTheReport) {
+    TRecordingListener listener;
+    TalvicAddListener(&listener);
+    const size_t before = LogEntries().size();
+    {
+        TDialogWatcher watcher(&PressOK);
+        EXPECT_FALSE(ReportThroughTheManager());  // reported: the caller does nothing more
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    EXPECT_EQ(listener.Actions, (std::vector<int>{0, 1, 2, 3}));
+    listener.Cancel = true;
+    listener.Actions.clear();
+    {
+        TDialogWatcher watcher(&PressOK);
+        EXPECT_TRUE(ReportThroughTheManager());  // cancelled: the caller's own handling runs
+        EXPECT_EQ(watcher.Seen(), 0);
+    }
+    TalvicRemoveListener(&listener);
+    EXPECT_EQ(listener.Exceptions, 2);
+    EXPECT_EQ(listener.Threads, std::vector<DWORD>(listener.Threads.size(), GetCurrentThreadId()));
+    EXPECT_TRUE(listener.Actions.empty());
+    EXPECT_EQ(LogEntries().size(), before + 1);
+}
+
 TEST(ThreadTracking, ThreadStartedSuspendedShowsWhereItWasResumed) {
     const size_t before = LogEntries().size();
     {
