@@ -19,36 +19,17 @@ std::string_view WordText(std::string_view text, const TWord& w) {
     return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
 }
 
-// Stable counting sort of items by key(item), keys in 0..keys-1.
-template <class Key>
-std::vector<int32_t> SortedBy(const std::vector<int32_t>& items, int32_t keys, Key key) {
-    std::vector<int32_t> fill(static_cast<size_t>(keys) + 1, 0);
-    for (int32_t item : items) ++fill[static_cast<size_t>(key(item)) + 1];
-    for (size_t i = 1; i < fill.size(); ++i) fill[i] += fill[i - 1];
-    std::vector<int32_t> out(items.size());
-    for (int32_t item : items) out[static_cast<size_t>(fill[static_cast<size_t>(key(item))]++)] = item;
-    return out;
-}
-
-uint64_t PairKey(int32_t a, int32_t b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); }
-
 }  // namespace
 
 TMatchSearch::TMatchSearch(const std::string& text1, const TListWords& words1, const std::string& text2,
                            const TListWords& words2, int32_t& colorIndex)
     : FColorIndex(colorIndex) {
-    const int n1 = words1.Count(), n2 = words2.Count();
+    const int n2 = words2.Count();
     TVocabulary vocabulary;
-    FArticle2.resize(static_cast<size_t>(n2));
-    for (int i = 0; i < n2; ++i) {
-        const TWord& w = *words2.Items(i);
-        FArticle2[static_cast<size_t>(i)] = TSlot{vocabulary.Add(WordText(text2, w)), w.Color};
-    }
-    FArticle1.resize(static_cast<size_t>(n1));
-    for (int i = 0; i < n1; ++i) {
-        const TWord& w = *words1.Items(i);
-        FArticle1[static_cast<size_t>(i)] = TSlot{vocabulary.Find(WordText(text1, w)), w.Color};
-    }
+    FArticle2.reserve(static_cast<size_t>(n2));
+    words2.ForEach([&](const TWord& w) { FArticle2.push_back(TSlot{vocabulary.Add(WordText(text2, w), text2), w.Color}); });
+    FArticle1.reserve(static_cast<size_t>(words1.Count()));
+    words1.ForEach([&](const TWord& w) { FArticle1.push_back(TSlot{vocabulary.Find(WordText(text1, w), text1), w.Color}); });
 
     // Counting sort of the positions of article 2 by id; text order is kept within an id.
     FWordStart.assign(static_cast<size_t>(vocabulary.Count()) + 1, 0);
@@ -64,71 +45,64 @@ TMatchSearch::TMatchSearch(const std::string& text1, const TListWords& words1, c
 }
 
 int TMatchSearch::StoreColors(TListWords& words1, TListWords& words2) const {
-    for (size_t i = 0; i < FArticle1.size(); ++i) words1.Items(static_cast<int>(i))->Color = FArticle1[i].Color;
+    auto slot = FArticle1.begin();
+    words1.ForEach([&](TWord& w) { w.Color = (slot++)->Color; });
     int count = 0;
-    for (size_t i = 0; i < FArticle2.size(); ++i) {
-        words2.Items(static_cast<int>(i))->Color = FArticle2[i].Color;
-        if (FArticle2[i].Color != NoHighlight) ++count;
-    }
+    slot = FArticle2.begin();
+    words2.ForEach([&](TWord& w) {
+        w.Color = (slot++)->Color;
+        count += w.Color != NoHighlight;
+    });
     return count;
 }
 
-// Numbers the pairs of consecutive words of article 2 and gives every pair of article 1 the
-// number of the same pair in article 2: both sides sorted by (first id, second id), then one
-// merge.
+// Bucket of the pair of words a, b: the top bits of a multiplicative hash. Pairs that share
+// a bucket only add candidates that the comparison of the words turns down.
+size_t TMatchSearch::PairBucket(int32_t a, int32_t b) const {
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> FPairShift);
+}
+
+// Groups the positions of the pairs of consecutive words of article 2 by bucket, in text
+// order within a bucket: a count and a scatter pass.
 void TMatchSearch::IndexPairs() {
-    const auto words = static_cast<int32_t>(FWordStart.size()) - 1;
-    auto pairsOf = [words](const std::vector<TSlot>& article) {
-        std::vector<int32_t> starts;
-        starts.reserve(article.size());
-        for (size_t p = 0; p + 1 < article.size(); ++p)
-            if (article[p].Id >= 0 && article[p + 1].Id >= 0) starts.push_back(static_cast<int32_t>(p));
-        auto second = [&](int32_t p) { return article[static_cast<size_t>(p) + 1].Id; };
-        auto first = [&](int32_t p) { return article[static_cast<size_t>(p)].Id; };
-        return SortedBy(SortedBy(starts, words, second), words, first);  // text order kept within a pair
-    };
-    auto keyAt = [](const std::vector<TSlot>& article, int32_t p) {
-        return PairKey(article[static_cast<size_t>(p)].Id, article[static_cast<size_t>(p) + 1].Id);
-    };
-
-    const std::vector<int32_t> pairs2 = pairsOf(FArticle2);
-    FPairAt.resize(pairs2.size() + 1);
-    FPairStart.clear();
-    for (size_t k = 0; k < pairs2.size(); ++k) {
-        if (k == 0 || keyAt(FArticle2, pairs2[k]) != keyAt(FArticle2, pairs2[k - 1]))
-            FPairStart.push_back(static_cast<int32_t>(k));
-        FPairAt[k] = TOccurrence{pairs2[k], static_cast<int32_t>(k)};
+    const size_t pairs = FArticle2.empty() ? 0 : FArticle2.size() - 1;
+    int bits = 1;
+    while (bits < 31 && (size_t{1} << bits) < pairs) ++bits;
+    FPairShift = 64 - bits;
+    FPairStart.assign((size_t{1} << bits) + 1, 0);
+    auto bucketAt = [this](size_t p) { return PairBucket(FArticle2[p].Id, FArticle2[p + 1].Id); };
+    for (size_t p = 0; p < pairs; ++p) ++FPairStart[bucketAt(p) + 1];
+    for (size_t b = 1; b < FPairStart.size(); ++b) FPairStart[b] += FPairStart[b - 1];
+    FPairAt.resize(pairs + 1);
+    for (size_t p = 0; p < pairs; ++p) {
+        const int32_t k = FPairStart[bucketAt(p)]++;  // ends as the start of the next bucket
+        FPairAt[static_cast<size_t>(k)] = TOccurrence{static_cast<int32_t>(p), k};
     }
-    const auto end = static_cast<int32_t>(pairs2.size());
-    FPairStart.push_back(end);
-    FPairAt.back() = TOccurrence{static_cast<int32_t>(FArticle2.size()), end};
+    for (size_t b = FPairStart.size() - 1; b > 0; --b) FPairStart[b] = FPairStart[b - 1];
+    FPairStart[0] = 0;
+    FPairAt.back() = TOccurrence{static_cast<int32_t>(FArticle2.size()), static_cast<int32_t>(pairs)};  // past the end: always live
 
-    FPair1.assign(FArticle1.size(), -1);
-    const size_t groups = FPairStart.size() - 1;
-    size_t group = 0;
-    for (int32_t i : pairsOf(FArticle1)) {
-        const uint64_t key = keyAt(FArticle1, i);
-        while (group < groups && keyAt(FArticle2, pairs2[static_cast<size_t>(FPairStart[group])]) < key) ++group;
-        if (group < groups && keyAt(FArticle2, pairs2[static_cast<size_t>(FPairStart[group])]) == key)
-            FPair1[static_cast<size_t>(i)] = static_cast<int32_t>(group);
-    }
+    // Consecutive windows share all their pairs but one: each pair's bucket is found once.
+    FBucket1.assign(FArticle1.size(), -1);
+    for (size_t i = 0; i + 1 < FArticle1.size(); ++i)
+        if (FArticle1[i].Id >= 0 && FArticle1[i + 1].Id >= 0)
+            FBucket1[i] = static_cast<int32_t>(PairBucket(FArticle1[i].Id, FArticle1[i + 1].Id));
 }
 
 // Where to look for the first count words of a window: the occurrences of its first word
-// when count is 1, else those of its rarest pair of consecutive words. Empty when a word or
-// a pair is not in article 2.
+// when count is 1, else the smallest bucket among those of its pairs of consecutive
+// words. Empty when a word is not in article 2.
 TMatchSearch::TCandidates TMatchSearch::Candidates(int First, int count) {
-    if (count == 1) {
-        const int32_t id = FArticle1[static_cast<size_t>(First)].Id;
-        if (id < 0) return TCandidates{false, 0, 0, 0};
-        return TCandidates{false, FWordStart[static_cast<size_t>(id)], FWordStart[static_cast<size_t>(id) + 1], 0};
-    }
+    const int32_t first = FArticle1[static_cast<size_t>(First)].Id;
+    if (first < 0) return TCandidates{false, 0, 0, 0};
+    if (count == 1) return TCandidates{false, FWordStart[static_cast<size_t>(first)], FWordStart[static_cast<size_t>(first) + 1], 0};
     if (FPairStart.empty()) IndexPairs();
     TCandidates best{true, 0, INT32_MAX, 0};
     for (int a = 0; a + 1 < count; ++a) {
-        const int32_t pair = FPair1[static_cast<size_t>(First + a)];
-        if (pair < 0) return TCandidates{true, 0, 0, 0};
-        const int32_t begin = FPairStart[static_cast<size_t>(pair)], end = FPairStart[static_cast<size_t>(pair) + 1];
+        const int32_t bucket = FBucket1[static_cast<size_t>(First + a)];
+        if (bucket < 0) return TCandidates{true, 0, 0, 0};  // a word of the pair is not in article 2
+        const int32_t begin = FPairStart[static_cast<size_t>(bucket)], end = FPairStart[static_cast<size_t>(bucket) + 1];
         if (end - begin < best.End - best.Begin) best = TCandidates{true, begin, end, a};
     }
     return best;

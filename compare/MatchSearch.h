@@ -3,9 +3,9 @@
 //
 // Words compare as integer ids (ASCII-only lower-casing) given once per run. A candidate
 // position of article 2 must hold every word of the window (every word but the last before
-// the search wraps), so the search visits only the occurrences of the window's rarest pair of
-// consecutive words (its word, for a one- or two-word window), and after a wrap only those
-// not painted yet; the outcome of every step, and so every colour, is that of the
+// the search wraps), so the search visits only the occurrences of one pair of consecutive
+// words of the window, the rarest by its bucket (its first word, for a one- or two-word
+// window), and after a wrap only those not painted yet; the outcome of every step, and so every colour, is that of the
 // word-by-word search it replaces.
 #pragma once
 
@@ -60,6 +60,7 @@ private:
     int BrokenOffset(int First, int length) const;
     TCandidates Candidates(int First, int count);
     void IndexPairs();
+    size_t PairBucket(int32_t a, int32_t b) const;
     void Paint(int First, int Last, int matchFirst, int32_t color);
 
     int32_t& FColorIndex;
@@ -68,11 +69,12 @@ private:
     // FWordStart[w + 1]).
     std::vector<int32_t> FWordStart;
     std::vector<TOccurrence> FWordAt;
-    // Pairs of consecutive words, made when a window first needs them: pair g of article 2
-    // occurs at FPairAt[FPairStart[g] .. FPairStart[g + 1]) in text order; FPair1[i] is the pair
-    // of words i, i + 1 of article 1, or -1 when article 2 does not hold it.
-    std::vector<int32_t> FPairStart, FPair1;
+    // Pairs of consecutive words of article 2 by bucket of their two ids, made when a window
+    // first needs them: bucket b at FPairAt[FPairStart[b] .. FPairStart[b + 1]), in text order.
+    // FBucket1[i]: the bucket of words i, i + 1 of article 1, or -1 when one is not in article 2.
+    std::vector<int32_t> FPairStart, FBucket1;
     std::vector<TOccurrence> FPairAt;
+    int FPairShift = 63;
 };
 
 }  // namespace corvelle

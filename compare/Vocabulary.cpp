@@ -56,22 +56,34 @@ bool SameWord(std::string_view a, std::string_view b) {
 
 TVocabulary::TVocabulary() : FSlots(1024, TSlot{0, -1}), FShift(64 - 10) {}
 
-TVocabulary::TKey TVocabulary::KeyOf(std::string_view word) {
-    const size_t n = word.size();
-    if (n < 8) return TKey{Lower8(LoadTail(word.data(), n)) | (static_cast<uint64_t>(n) << 56), true};
-    uint64_t h = n;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) h = Mix(h ^ Lower8(Load8(word.data() + i)));
-    if (i < n) h = Mix(h ^ Lower8(LoadTail(word.data() + i, n - i)));
-    return TKey{h | (uint64_t{1} << 63), false};  // never a short key: those have a length below 8 on top
-}
-
 uint64_t TVocabulary::Mix(uint64_t key) {
     key *= 0x9E3779B97F4A7C15u;
     return key ^ (key >> 29);
 }
 
-size_t TVocabulary::Probe(std::string_view word, TKey key) const {
+// Key of a word of 8 bytes or more: a hash that never equals a short key, as those have a
+// length below 8 in the top byte.
+uint64_t TVocabulary::LongKey(std::string_view word) {
+    uint64_t h = word.size();
+    size_t i = 0;
+    for (; i + 8 <= word.size(); i += 8) h = Mix(h ^ Lower8(Load8(word.data() + i)));
+    if (i < word.size()) h = Mix(h ^ Lower8(LoadTail(word.data() + i, word.size() - i)));
+    return h | (uint64_t{1} << 63);
+}
+
+// Inline: the two calls below are the whole per-word cost of a comparison's preparation.
+inline TVocabulary::TKey TVocabulary::KeyOf(std::string_view word, std::string_view text) {
+    const size_t n = word.size();
+    if (n >= 8) return TKey{LongKey(word), false};
+    uint64_t bytes;
+    if (std::endian::native == std::endian::little && n > 0 && static_cast<size_t>(text.data() + text.size() - word.data()) >= 8)
+        bytes = Load8(word.data()) & (~uint64_t{0} >> (64 - 8 * n));  // one load, the text after it masked off
+    else
+        bytes = LoadTail(word.data(), n);
+    return TKey{Lower8(bytes) | (static_cast<uint64_t>(n) << 56), true};
+}
+
+inline size_t TVocabulary::Probe(std::string_view word, TKey key) const {
     const size_t mask = FSlots.size() - 1;
     for (size_t s = static_cast<size_t>(Mix(key.Value) >> FShift);; s = (s + 1) & mask) {
         const TSlot& slot = FSlots[s];
@@ -80,8 +92,8 @@ size_t TVocabulary::Probe(std::string_view word, TKey key) const {
     }
 }
 
-int32_t TVocabulary::Add(std::string_view word) {
-    const TKey key = KeyOf(word);
+int32_t TVocabulary::Add(std::string_view word, std::string_view text) {
+    const TKey key = KeyOf(word, text);
     size_t s = Probe(word, key);
     if (FSlots[s].Id >= 0) return FSlots[s].Id;
     if (2 * (FWords.size() + 1) > FSlots.size()) {
@@ -94,7 +106,9 @@ int32_t TVocabulary::Add(std::string_view word) {
     return id;
 }
 
-int32_t TVocabulary::Find(std::string_view word) const { return FSlots[Probe(word, KeyOf(word))].Id; }
+int32_t TVocabulary::Find(std::string_view word, std::string_view text) const {
+    return FSlots[Probe(word, KeyOf(word, text))].Id;
+}
 
 void TVocabulary::Grow() {
     std::vector<TSlot> old(FSlots.size() * 2, TSlot{0, -1});

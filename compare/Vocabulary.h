@@ -13,10 +13,11 @@ public:
     // The words given to Add must stay in place while the vocabulary lives.
     TVocabulary();
 
-    // Id of the word, numbering it when it is new.
-    int32_t Add(std::string_view word);
+    // Id of the word, numbering it when it is new. A word is a piece of a text: the text
+    // around it may be read, never beyond.
+    int32_t Add(std::string_view word, std::string_view text);
     // Id of the word, or -1 when it was never added.
-    int32_t Find(std::string_view word) const;
+    int32_t Find(std::string_view word, std::string_view text) const;
     int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
 
 private:
@@ -30,7 +31,8 @@ private:
         uint64_t Key;
         int32_t Id;  // -1: empty
     };
-    static TKey KeyOf(std::string_view word);
+    static TKey KeyOf(std::string_view word, std::string_view text);
+    static uint64_t LongKey(std::string_view word);
     static uint64_t Mix(uint64_t key);
     size_t Probe(std::string_view word, TKey key) const;  // slot of the word, or the empty one it would take
     void Grow();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,6 +20,31 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
     return t;
 }
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+
+// The first delimiter in [p, end), or end. Every delimiter is below 0x40, so eight bytes at
+// a time are passed over when none of them is; a byte below 0x40 that is no delimiter
+// (a digit, a quote ...) is stepped over singly.
+const unsigned char* EndOfWord(const unsigned char* p, const unsigned char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        while (end - p >= 8) {
+            uint64_t x;
+            std::memcpy(&x, p, 8);
+            // Top bit of every byte below 0x40; a borrow can mark a byte above a marked one
+            // too, but the lowest mark is always a byte below 0x40.
+            const uint64_t below = (x - 0x40 * ones) & ~x & (0x80 * ones);
+            if (below == 0) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(below) / 8;
+            if (kClasses[*p]) return p;
+            ++p;
+        }
+    }
+    while (p != end && kClasses[*p] == 0) ++p;
+    return p;
+}
 
 }  // namespace
 
@@ -53,8 +79,7 @@ void ParseArticle(const std::string& text, TListWords& words, TListSentences& se
         const unsigned char* const wordStart = p;
         if (sentenceStart == -1) sentenceStart = count;
         if (paragraphStart == -1) paragraphStart = count;
-        do ++p;
-        while (p != end && kClasses[*p] == 0);
+        p = EndOfWord(p + 1, end);
         words.AddWord(static_cast<int32_t>(wordStart - begin) + 1, static_cast<int32_t>(p - begin) + 1, NoHighlight);
         ++count;
     }

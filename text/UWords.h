@@ -72,6 +72,17 @@ public:
     // The record as the item's object.
     T* Objects(int index) const { return Items(index); }
 
+    // Calls visit(record) for every record in order, a block at a time.
+    template <class F>
+    void ForEach(F visit) const {
+        for (int b = 0, left = FCount; left > 0; ++b) {
+            T* const block = FBlocks[static_cast<size_t>(b)];
+            const int n = left < BlockSize(b) ? left : BlockSize(b);
+            for (int i = 0; i < n; ++i) visit(block[i]);
+            left -= n;
+        }
+    }
+
     // Frees every record (they need no clean-up), then empties the list. Never raises.
     void ClearAll() noexcept {
         FCount = 0;
