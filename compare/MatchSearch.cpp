@@ -83,11 +83,14 @@ void TMatchSearch::IndexPairs() {
     FPairStart[0] = 0;
     FPairAt.back() = TOccurrence{static_cast<int32_t>(FArticle2.size()), static_cast<int32_t>(pairs)};  // past the end: always live
 
-    // Consecutive windows share all their pairs but one: each pair's bucket is found once.
-    FBucket1.assign(FArticle1.size(), -1);
-    for (size_t i = 0; i + 1 < FArticle1.size(); ++i)
-        if (FArticle1[i].Id >= 0 && FArticle1[i + 1].Id >= 0)
-            FBucket1[i] = static_cast<int32_t>(PairBucket(FArticle1[i].Id, FArticle1[i + 1].Id));
+    // Consecutive windows share all their pairs but one: each pair's bucket is looked up once,
+    // in a loop whose lookups do not wait for one another.
+    FPairs1.assign(FArticle1.size(), TRange{0, 0});
+    for (size_t i = 0; i + 1 < FArticle1.size(); ++i) {
+        if (FArticle1[i].Id < 0 || FArticle1[i + 1].Id < 0) continue;
+        const size_t bucket = PairBucket(FArticle1[i].Id, FArticle1[i + 1].Id);
+        FPairs1[i] = TRange{FPairStart[bucket], FPairStart[bucket + 1]};
+    }
 }
 
 // Where to look for the first count words of a window: the occurrences of its first word
@@ -100,10 +103,9 @@ TMatchSearch::TCandidates TMatchSearch::Candidates(int First, int count) {
     if (FPairStart.empty()) IndexPairs();
     TCandidates best{true, 0, INT32_MAX, 0};
     for (int a = 0; a + 1 < count; ++a) {
-        const int32_t bucket = FBucket1[static_cast<size_t>(First + a)];
-        if (bucket < 0) return TCandidates{true, 0, 0, 0};  // a word of the pair is not in article 2
-        const int32_t begin = FPairStart[static_cast<size_t>(bucket)], end = FPairStart[static_cast<size_t>(bucket) + 1];
-        if (end - begin < best.End - best.Begin) best = TCandidates{true, begin, end, a};
+        const TRange r = FPairs1[static_cast<size_t>(First + a)];
+        if (r.Begin == r.End) return TCandidates{true, 0, 0, 0};  // no such pair in article 2
+        if (r.End - r.Begin < best.End - best.Begin) best = TCandidates{true, r.Begin, r.End, a};
     }
     return best;
 }

@@ -47,6 +47,9 @@ private:
         int32_t Pos;
         int32_t Next;
     };
+    struct TRange {
+        int32_t Begin, End;
+    };
     // Occurrences to visit for a window: entries Begin..End of FWordAt or FPairAt, each Offset
     // words into the window.
     struct TCandidates {
@@ -71,8 +74,10 @@ private:
     std::vector<TOccurrence> FWordAt;
     // Pairs of consecutive words of article 2 by bucket of their two ids, made when a window
     // first needs them: bucket b at FPairAt[FPairStart[b] .. FPairStart[b + 1]), in text order.
-    // FBucket1[i]: the bucket of words i, i + 1 of article 1, or -1 when one is not in article 2.
-    std::vector<int32_t> FPairStart, FBucket1;
+    // FPairs1[i]: the entries of the bucket of words i, i + 1 of article 1 (none when one of
+    // the words is not in article 2).
+    std::vector<int32_t> FPairStart;
+    std::vector<TRange> FPairs1;
     std::vector<TOccurrence> FPairAt;
     int FPairShift = 63;
 };
