@@ -68,7 +68,7 @@ size_t TMatchSearch::PairBucket(int32_t a, int32_t b) const {
 void TMatchSearch::IndexPairs() {
     const size_t pairs = FArticle2.empty() ? 0 : FArticle2.size() - 1;
     int bits = 1;
-    while (bits < 31 && (size_t{1} << bits) < pairs) ++bits;
+    while (bits < 31 && (size_t{2} << bits) < pairs) ++bits;  // two pairs a bucket on average
     FPairShift = 64 - bits;
     FPairStart.assign((size_t{1} << bits) + 1, 0);
     auto bucketAt = [this](size_t p) { return PairBucket(FArticle2[p].Id, FArticle2[p + 1].Id); };

@@ -96,7 +96,7 @@ int32_t TVocabulary::Add(std::string_view word, std::string_view text) {
     const TKey key = KeyOf(word, text);
     size_t s = Probe(word, key);
     if (FSlots[s].Id >= 0) return FSlots[s].Id;
-    if (2 * (FWords.size() + 1) > FSlots.size()) {
+    if (4 * (FWords.size() + 1) > 3 * FSlots.size()) {
         Grow();
         s = Probe(word, key);
     }

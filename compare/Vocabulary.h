@@ -37,7 +37,7 @@ private:
     size_t Probe(std::string_view word, TKey key) const;  // slot of the word, or the empty one it would take
     void Grow();
 
-    std::vector<TSlot> FSlots;  // open addressing, linear probing; a power of two, at most half full
+    std::vector<TSlot> FSlots;  // open addressing, linear probing; a power of two, at most three quarters full
     int FShift;                 // slot of a key: the top bits of its mix
     std::vector<std::string_view> FWords;
 };
