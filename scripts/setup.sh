@@ -19,6 +19,8 @@ packages=(
   zip unzip
 )
 [ "${CORVELLE_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
+# sim_text, the peer compare/bench/side_by_side.py times corvelle-cli against (benchmarks only).
+packages+=(similarity-tester)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -47,6 +47,24 @@ int main() {
     form->Show();
     PumpMessages();
     std::printf("%-44s %10s\n", "measurement", "ms");
+    // BENCH_KEYSTROKES=N: only the keystroke on a 30,000-word pane, N times (median and fastest).
+    if (const char* keys = getenv("BENCH_KEYSTROKES")) {
+        const std::string a1 = GenerateArticle(30000, 7);
+        form->Article1.rchArticle->SetText(a1);
+        form->Article2.rchArticle->SetText(DeriveArticle(a1, 30000, 11));
+        PumpMessages();
+        std::vector<double> t;
+        for (int i = 0; i < std::max(1, atoi(keys)); ++i) {
+            const double start = Now();
+            SendMessageA(form->Article1.rchArticle->Handle(), WM_CHAR, 'x', 1);
+            PaintNow(*form);
+            t.push_back(Now() - start);
+        }
+        std::sort(t.begin(), t.end());
+        std::printf("One keystroke in a 30000-word pane, %zu times: median %.1f, fastest %.1f\n", t.size(), t[t.size() / 2], t[0]);
+        delete form;
+        return 0;
+    }
     for (int words : {1000, 10000, 30000}) {
         if (getenv("BENCH_MAX") && words > atoi(getenv("BENCH_MAX"))) break;
         const std::string a1 = GenerateArticle(words, 7);
