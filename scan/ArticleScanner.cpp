@@ -184,19 +184,40 @@ std::vector<TScanPair> TArticleScanner::Run(const TPairObserver& observer, const
 
     std::vector<TScanPair> compared(candidates.size());
     std::vector<uint8_t> listed(candidates.size(), 0);
-    std::vector<std::unique_ptr<TComparisonEngine>> engines;
-    for (unsigned w = 0; w < 2 * workers; ++w) engines.push_back(std::make_unique<TComparisonEngine>());
+    // Two engines per worker, one per direction. Candidates come in article order, so an
+    // engine often keeps one of its articles from the previous pair: that article is then not
+    // parsed again, only its colours are cleared, which leaves its list as a fresh parse would.
+    struct TLoadedEngine {
+        TComparisonEngine Engine;
+        int32_t Article1 = -1, Article2 = -1;
+    };
+    std::vector<std::unique_ptr<TLoadedEngine>> engines;
+    for (unsigned w = 0; w < 2 * workers; ++w) engines.push_back(std::make_unique<TLoadedEngine>());
+    auto clearColors = [](TListWords& words) {
+        for (int k = 0; k < words.Count(); ++k) words.Items(k)->Color = NoHighlight;
+    };
+    auto run = [&](TLoadedEngine& loaded, int32_t article1, int32_t article2) {
+        TComparisonEngine& e = loaded.Engine;
+        if (loaded.Article1 == article1) {
+            clearColors(e.FWords1);
+        } else {
+            e.SetText1(FTexts[static_cast<size_t>(article1)]);
+            loaded.Article1 = article1;
+        }
+        if (loaded.Article2 == article2) {
+            clearColors(e.FWords2);
+        } else {
+            e.SetText2(FTexts[static_cast<size_t>(article2)]);
+            loaded.Article2 = article2;
+        }
+        e.FMinLength = FSettings.MinLength;
+        e.FUnitKind = FSettings.UnitKind;
+        return e.RunComparison();
+    };
     RunParallel(candidates.size(), workers, [&](size_t i, unsigned worker) {
         const auto [a, b] = candidates[i];
-        TComparisonEngine& ofSecond = *engines[2 * worker];
-        TComparisonEngine& ofFirst = *engines[2 * worker + 1];
-        auto run = [&](TComparisonEngine& e, int32_t article1, int32_t article2) {
-            e.SetText1(FTexts[static_cast<size_t>(article1)]);
-            e.SetText2(FTexts[static_cast<size_t>(article2)]);
-            e.FMinLength = FSettings.MinLength;
-            e.FUnitKind = FSettings.UnitKind;
-            return e.RunComparison();
-        };
+        TLoadedEngine& ofSecond = *engines[2 * worker];
+        TLoadedEngine& ofFirst = *engines[2 * worker + 1];
         TScanPair& pair = compared[i];
         pair.First = a;
         pair.Second = b;
@@ -206,7 +227,7 @@ std::vector<TScanPair> TArticleScanner::Run(const TPairObserver& observer, const
         pair.Found1 = run(ofFirst, b, a);
         pair.Compared = true;
         listed[i] = pair.Larger() >= FSettings.Threshold;
-        if (observer) observer(pair, listed[i] != 0, ofSecond, ofFirst);
+        if (observer) observer(pair, listed[i] != 0, ofSecond.Engine, ofFirst.Engine);
         ++FProgress.PairsCompared;
     }, tick);
 

@@ -1,0 +1,69 @@
+#include "ArticleFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "SysUtils.h"
+
+namespace corvelle::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder's file named the way the folder was written: with its kind of separator.
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    if (last == '/' || last == '\\') return folder + name;
+    const bool backslashes = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
+    return folder + (backslashes ? "\\" : "/") + name;
+}
+
+void ListFolder(const std::string& folder, bool recursive, TArticleFileList& out) {
+    std::error_code error;
+    fs::directory_iterator it(fs::path(folder), error), end;
+    std::vector<std::string> files, folders;
+    for (; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (it->is_directory(typeError)) {
+            if (recursive) folders.push_back(name);
+        } else if (IsArticleFileName(name)) {
+            files.push_back(name);
+        }
+    }
+    if (error) {
+        out.Unreadable.push_back({folder, "cannot list the folder: " + error.message()});
+        return;
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& f : files) out.Files.push_back(Joined(folder, f));
+    for (const std::string& f : folders) ListFolder(Joined(folder, f), recursive, out);
+}
+
+}  // namespace
+
+bool IsArticleFileName(const std::string& name) {
+    const std::string ext = LowerCase(ExtractFileExt(name));
+    return ext == ".txt" || ext == ".rtf" || ext == ".docx" || ext == ".odt";
+}
+
+TArticleFileList ListArticleFiles(const std::vector<std::string>& paths, bool recursive) {
+    TArticleFileList out;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const fs::file_status status = fs::status(fs::path(path), error);
+        if (fs::is_directory(status))
+            ListFolder(path, recursive, out);
+        else if (fs::exists(status))
+            out.Files.push_back(path);
+        else
+            out.Unreadable.push_back({path, error ? error.message() : "no such file or folder"});
+    }
+    return out;
+}
+
+}  // namespace corvelle::cli
