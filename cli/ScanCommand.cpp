@@ -49,10 +49,22 @@ std::string Percent(double p) {
     return buf;
 }
 
+// found / words as a percentage with two decimals, from the counts alone (halves to even), so
+// every build prints the same digits.
+std::string PercentOf(int found, int words) {
+    if (words <= 0) return "0";
+    const int64_t scaled = int64_t{found} * 10000;
+    int64_t q = scaled / words, r = scaled % words;
+    if (2 * r > words || (2 * r == words && (q & 1))) ++q;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld.%02lld", static_cast<long long>(q / 100), static_cast<long long>(q % 100));
+    return buf;
+}
+
 // The page of one listed pair: the comparison with the larger percentage, the other in a note.
 std::string PairPage(const TScanPair& p, const std::string& first, const std::string& second,
                      const TComparisonEngine& ofSecond, const TComparisonEngine& ofFirst, const TComparisonOptions& options) {
-    const bool secondLarger = p.Percent2() >= p.Percent1();
+    const bool secondLarger = p.SecondLarger();
     TComparisonReport report = secondLarger ? ReportOf(ofSecond, first, second, options) : ReportOf(ofFirst, second, first, options);
     const std::string& otherName = secondLarger ? first : second;
     const std::string& otherIn = secondLarger ? second : first;
@@ -184,7 +196,7 @@ int Run(const Args& args) {
             std::printf("%s\n{\"file1\":%s,\"file2\":%s,\"words1\":%d,\"words2\":%d,\"duplicate_words1\":%d,"
                         "\"duplicate_words2\":%d,\"percent1\":%s,\"percent2\":%s,\"shown_percent1\":%d,\"shown_percent2\":%d}",
                         i ? "," : "", JsonString(name(p.First)).c_str(), JsonString(name(p.Second)).c_str(), p.Words1,
-                        p.Words2, p.Found1, p.Found2, Percent(p.Percent1()).c_str(), Percent(p.Percent2()).c_str(),
+                        p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str(),
                         TComparisonEngine::ShownPercent(p.Found1, p.Words1), TComparisonEngine::ShownPercent(p.Found2, p.Words2));
         }
         std::printf("]}\n");
@@ -192,7 +204,7 @@ int Run(const Args& args) {
         std::printf("file1,file2,words1,words2,duplicate_words1,duplicate_words2,percent1,percent2\n");
         for (const TScanPair& p : rows)
             std::printf("%s,%s,%d,%d,%d,%d,%s,%s\n", CsvField(name(p.First)).c_str(), CsvField(name(p.Second)).c_str(),
-                        p.Words1, p.Words2, p.Found1, p.Found2, Percent(p.Percent1()).c_str(), Percent(p.Percent2()).c_str());
+                        p.Words1, p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str());
     } else {
         std::printf("%zu articles, %zu pairs, %lld compared, %zu at or above %s %%\n", n, pairs,
                     static_cast<long long>(compared), rows.size(), Percent(threshold).c_str());

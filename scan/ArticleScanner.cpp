@@ -24,7 +24,34 @@ int LongKeyLength(const TScanSettings& s) {
     return 8;
 }
 
+// found1/words1 compared with found2/words2 by cross-multiplying (an empty article is 0 %).
+int CompareFractions(int64_t found1, int64_t words1, int64_t found2, int64_t words2) {
+    if (words1 <= 0) found1 = 0, words1 = 1;
+    if (words2 <= 0) found2 = 0, words2 = 1;
+    const int64_t left = found1 * words2, right = found2 * words1;
+    return left < right ? -1 : left > right ? 1 : 0;
+}
+
 }  // namespace
+
+bool ReachesPercent(int64_t found, int64_t words, double percent) {
+    if (words <= 0) return percent <= 0;
+    return static_cast<double>(found) * 100 >= percent * static_cast<double>(words);
+}
+
+bool TScanPair::SecondLarger() const { return CompareFractions(Found2, Words2, Found1, Words1) >= 0; }
+
+bool TScanPair::Reaches(double threshold) const {
+    return ReachesPercent(Found1, Words1, threshold) || ReachesPercent(Found2, Words2, threshold);
+}
+
+bool ListedBefore(const TScanPair& x, const TScanPair& y) {
+    const bool x2 = x.SecondLarger(), y2 = y.SecondLarger();
+    const int c = CompareFractions(x2 ? x.Found2 : x.Found1, x2 ? x.Words2 : x.Words1, y2 ? y.Found2 : y.Found1,
+                                   y2 ? y.Words2 : y.Words1);
+    if (c != 0) return c > 0;
+    return x.First != y.First ? x.First < y.First : x.Second < y.Second;
+}
 
 struct TArticleScanner::TArticleWords {
     std::vector<uint64_t> Keys;  // WordKey of each word
@@ -108,7 +135,7 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
             const uint64_t bound = std::min<uint64_t>(s.ShortWords[ai], static_cast<uint64_t>(wordsB));
             const bool worth = s.LongHit[ai] ||
                                (s.ShortWords[ai] > 0 &&
-                                TComparisonEngine::DuplicatePercent(static_cast<int>(bound), wordsB) >= threshold);
+                                ReachesPercent(static_cast<int64_t>(bound), wordsB, threshold));
             if (worth) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
             s.Seen[ai] = 0;
             s.LongHit[ai] = 0;
@@ -226,7 +253,7 @@ std::vector<TScanPair> TArticleScanner::Run(const TPairObserver& observer, const
         pair.Found2 = run(ofSecond, a, b);
         pair.Found1 = run(ofFirst, b, a);
         pair.Compared = true;
-        listed[i] = pair.Larger() >= FSettings.Threshold;
+        listed[i] = pair.Reaches(FSettings.Threshold);
         if (observer) observer(pair, listed[i] != 0, ofSecond.Engine, ofFirst.Engine);
         ++FProgress.PairsCompared;
     }, tick);
@@ -251,10 +278,7 @@ std::vector<TScanPair> TArticleScanner::Run(const TPairObserver& observer, const
                 rows.push_back(zero);
             }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const TScanPair& x, const TScanPair& y) {
-        if (x.Larger() != y.Larger()) return x.Larger() > y.Larger();
-        return x.First != y.First ? x.First < y.First : x.Second < y.Second;
-    });
+    std::sort(rows.begin(), rows.end(), ListedBefore);
     return rows;
 }
 

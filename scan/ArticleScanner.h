@@ -42,8 +42,16 @@ struct TScanPair {
 
     double Percent1() const { return TComparisonEngine::DuplicatePercent(Found1, Words1); }
     double Percent2() const { return TComparisonEngine::DuplicatePercent(Found2, Words2); }
-    double Larger() const { return Percent1() > Percent2() ? Percent1() : Percent2(); }
+    // Whether Second's percentage is at least First's, and whether either reaches a threshold,
+    // decided on the counts themselves so that no rounding of a quotient can tip them.
+    bool SecondLarger() const;
+    bool Reaches(double threshold) const;
 };
+
+// found / words * 100 >= percent, without dividing (0 words: 0 %).
+bool ReachesPercent(int64_t found, int64_t words, double percent);
+// Orders pairs by their larger percentage, highest first, then by article order.
+bool ListedBefore(const TScanPair& x, const TScanPair& y);
 
 // Counters a progress display may read while a scan runs.
 struct TScanProgress {

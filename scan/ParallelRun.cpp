@@ -45,9 +45,17 @@ void RunParallel(size_t count, unsigned workers, const std::function<void(size_t
         std::unique_lock<std::mutex> guard(lock);
         while (running > 0) {
             finished.wait_for(guard, interval);
-            if (running > 0 && tick) {
+            if (running > 0 && tick && !failed) {
                 guard.unlock();
-                tick();
+                try {
+                    tick();
+                } catch (...) {
+                    // Stop the items and raise it below, once no thread runs any more.
+                    guard.lock();
+                    if (!error) error = std::current_exception();
+                    failed = true;
+                    continue;
+                }
                 guard.lock();
             }
         }

@@ -86,7 +86,14 @@ TEST_P(ScanDifferential, EqualsComparingEveryPairBothWays) {
         ASSERT_LT(r.First, r.Second);
         EXPECT_TRUE(byPair.emplace(std::make_pair(r.First, r.Second), r).second) << "row listed twice";
         if (i > 0) {
-            EXPECT_GE(rows[i - 1].Larger(), r.Larger()) << "rows not sorted by the larger percentage";
+            // Larger percentages first: compare the larger fractions by cross-multiplying.
+            auto larger = [](const TScanPair& p) {
+                const bool second = int64_t{p.Found2} * std::max(p.Words1, 1) >= int64_t{p.Found1} * std::max(p.Words2, 1);
+                return second ? std::make_pair(p.Found2, std::max(p.Words2, 1)) : std::make_pair(p.Found1, std::max(p.Words1, 1));
+            };
+            const auto [f0, w0] = larger(rows[i - 1]);
+            const auto [f1, w1] = larger(r);
+            EXPECT_GE(int64_t{f0} * w1, int64_t{f1} * w0) << "rows not sorted by the larger percentage";
         }
     }
 
@@ -98,11 +105,12 @@ TEST_P(ScanDifferential, EqualsComparingEveryPairBothWays) {
             const TRun ofSecond = BruteForce(texts[a], texts[b], c.MinLength, c.Unit);
             const TRun ofFirst = BruteForce(texts[b], texts[a], c.MinLength, c.Unit);
             const int words1 = static_cast<int>(ofFirst.Colors2.size()), words2 = static_cast<int>(ofSecond.Colors2.size());
-            const double larger = std::max(TComparisonEngine::DuplicatePercent(ofFirst.Found, words1),
-                                           TComparisonEngine::DuplicatePercent(ofSecond.Found, words2));
+            // At or above the threshold, decided on the counts: found * 100 >= threshold * words.
+            auto reaches = [&](int found, int words) { return words > 0 ? found * 100.0 >= c.Threshold * words : c.Threshold <= 0; };
+            const bool listed = reaches(ofFirst.Found, words1) || reaches(ofSecond.Found, words2);
             nonZeroPairs += ofFirst.Found + ofSecond.Found > 0;
             const auto row = byPair.find({a, b});
-            if (larger >= c.Threshold) {
+            if (listed) {
                 ++expectedRows;
                 ASSERT_NE(row, byPair.end()) << "pair missing from the scan";
                 EXPECT_EQ(row->second.Found1, ofFirst.Found);
@@ -116,7 +124,7 @@ TEST_P(ScanDifferential, EqualsComparingEveryPairBothWays) {
             if (seen != observed.end()) {
                 EXPECT_EQ(seen->second.first, ofSecond) << "colours of the run with " << a << " as article 1";
                 EXPECT_EQ(seen->second.second, ofFirst) << "colours of the run with " << b << " as article 1";
-                EXPECT_EQ(observedListed[std::make_pair(a, b)], larger >= c.Threshold);
+                EXPECT_EQ(observedListed[std::make_pair(a, b)], listed);
             } else if (row != byPair.end()) {
                 // Listed without a comparison: only right when nothing at all is painted.
                 EXPECT_FALSE(row->second.Compared);
@@ -206,7 +214,7 @@ TEST(ArticleScanner, EmptySetsAndEmptyArticles) {
     const auto rows = blanks.Run();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Words1 + rows[0].Words2, 0);
-    EXPECT_EQ(rows[0].Larger(), 0);
+    EXPECT_EQ(rows[0].Found1 + rows[0].Found2, 0);
 }
 
 }  // namespace
