@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ArticleFile.h"
 #include "CliCommand.h"
 #include "ComparisonEngine.h"
 #include "ComparisonOutput.h"
@@ -27,8 +28,8 @@ int Run(const Args& args) {
     const TComparisonOptions settings = TakeComparisonOptions(options);
     const int minLength = settings.MinLength, unit = settings.UnitKind;
     const Args files = options.Positional(2, 2);
-    const std::string text1 = ArticleTextFromFile(ReadFileBytes(files[0]));
-    const std::string text2 = ArticleTextFromFile(ReadFileBytes(files[1]));
+    const std::string text1 = ReadArticleFile(files[0]);
+    const std::string text2 = ReadArticleFile(files[1]);
 
     TComparisonEngine engine;
     engine.SetText1(text1);

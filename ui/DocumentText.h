@@ -8,8 +8,9 @@
 
 namespace corvelle {
 
-// The document's text as UTF-8. Raises EDocumentError naming what is wrong when the data is
-// no readable document (not an archive, damaged, neither format, malformed XML).
+// The document's text as UTF-8. Raises EDocumentError saying what is wrong: "it is not a .docx
+// or .odt document (...)", "the document is damaged (...)" or "the document is protected by a
+// password".
 std::string ReadDocumentText(const std::string& fileBytes);
 
 // The text of the XML parts themselves, for callers that already hold them.

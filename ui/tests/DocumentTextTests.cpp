@@ -73,10 +73,10 @@ TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
     } cases[] = {
         {"empty file", "", "not a zip archive"},
         {"plain text", "Just some words, no archive at all.", "not a zip archive"},
-        {"legacy binary document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'), "not a zip archive"},
+        {"legacy binary document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'), "older .doc"},
         {"corrupt compressed data", badCrc, "damaged"},
         {"zip64 marker", zip64, "zip64"},
-        {"neither format", BuildZip({{"readme.txt", "hi"}}), "neither a .docx nor an .odt"},
+        {"neither format", BuildZip({{"readme.txt", "hi"}}), "archive holds neither"},
         {"encrypted member", [] {
              std::string z = BuildZip({{"word/document.xml", "<w:document/>"}});
              z[6] = 1;  // local flags

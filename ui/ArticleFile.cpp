@@ -1,0 +1,46 @@
+#include "ArticleFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "ArticleCodePage.h"
+#include "DocumentText.h"
+#include "Segmenter.h"
+#include "SysUtils.h"
+
+namespace corvelle {
+
+bool IsWordProcessorDocumentName(const std::string& fileName) {
+    const std::string lower = LowerCase(fileName);
+    return lower.find(".doc") != std::string::npos || ExtractFileExt(lower) == ".odt";
+}
+
+std::string ReadArticleFile(const std::string& fileName) {
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) throw EFOpenError("Cannot read " + fileName + ": " + std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const int error = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (error != 0) throw EReadError("Cannot read " + fileName + ": " + std::strerror(error));
+    return ArticleFileText(fileName, bytes);
+}
+
+std::string ArticleFileText(const std::string& fileName, const std::string& bytes) {
+    if (IsWordProcessorDocumentName(fileName)) {
+        try {
+            return ArticleTextFromFile(Utf8ToArticleCodePage(ReadDocumentText(bytes)));
+        } catch (const EDocumentError& e) {
+            throw EDocumentError("Cannot read " + fileName + ": " + e.Message());
+        }
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        throw EDocumentError("Cannot read " + fileName + ": it is not a text file (it holds NUL bytes)");
+    }
+    return ArticleTextFromFile(bytes);
+}
+
+}  // namespace corvelle
