@@ -35,7 +35,7 @@ void ListFolder(const std::string& folder, bool recursive, TArticleFileList& out
         }
     }
     if (error) {
-        out.Unreadable.push_back({folder, "cannot list the folder: " + error.message()});
+        out.Unreadable.push_back({folder, "Cannot list the folder " + folder + ": " + error.message()});
         return;
     }
     std::sort(files.begin(), files.end());
@@ -61,7 +61,7 @@ TArticleFileList ListArticleFiles(const std::vector<std::string>& paths, bool re
         else if (fs::exists(status))
             out.Files.push_back(path);
         else
-            out.Unreadable.push_back({path, error ? error.message() : "no such file or folder"});
+            out.Unreadable.push_back({path, "Cannot read " + path + ": " + (error ? error.message() : "no such file or folder")});
     }
     return out;
 }

@@ -9,7 +9,7 @@ namespace corvelle::cli {
 
 struct TUnreadable {
     std::string File;
-    std::string Error;
+    std::string Error;  // the whole message, naming the file
 };
 
 struct TArticleFileList {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ArticleFile.h"
 #include "ArticleFolder.h"
 #include "ArticleScanner.h"
 #include "CliCommand.h"
 #include "ComparisonOutput.h"
 #include "ParallelRun.h"
 #include "ScanProgress.h"
-#include "Segmenter.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ int Run(const Args& args) {
     std::atomic<size_t> read{0};
     RunParallel(list.Files.size(), workers, [&](size_t i, unsigned) {
         try {
-            texts[i] = ArticleTextFromFile(ReadFileBytes(list.Files[i]));
+            texts[i] = ReadArticleFile(list.Files[i]);
         } catch (const UsageError& e) {
             errors[i] = e.Message;
         } catch (const Exception& e) {
@@ -150,7 +150,7 @@ int Run(const Args& args) {
     std::vector<std::string> names;
     for (size_t i = 0; i < list.Files.size(); ++i) {
         if (!errors[i].empty()) {
-            list.Unreadable.push_back({list.Files[i], errors[i]});
+            list.Unreadable.push_back({list.Files[i], errors[i]});  // the reader's message names the file
             continue;
         }
         scanner.Add(std::move(texts[i]));
@@ -160,7 +160,7 @@ int Run(const Args& args) {
     texts.shrink_to_fit();
     for (const TUnreadable& u : list.Unreadable) {
         progress.Clear();
-        std::fprintf(stderr, "corvelle-cli: not read: %s\n", u.Error.rfind("cannot read", 0) == 0 ? u.Error.c_str() : (u.File + ": " + u.Error).c_str());
+        std::fprintf(stderr, "corvelle-cli: %s\n", u.Error.c_str());
     }
 
     TArticleScanner::TPairObserver observer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ArticleFile.h"
 #include "RtfText.h"
 
 namespace corvelle {
@@ -50,6 +51,21 @@ TEST(RtfTextDetection, NeedsTheRtfHeader) {
     EXPECT_FALSE(LooksLikeRtf("plain text"));
     EXPECT_FALSE(LooksLikeRtf(" {\\rtf1}"));
     EXPECT_FALSE(LooksLikeRtf(""));
+}
+
+}  // namespace
+}  // namespace corvelle
+
+namespace corvelle {
+namespace {
+
+TEST(RtfArticleFile, ArticleFilesInRichTextReadAsThePaneHoldsThem) {
+    // Paragraph marks become the pane's CR LF and the stored-text substitutions apply (0x92 -> ').
+    EXPECT_EQ(ArticleFileText("a.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}It\\'92s\\par two\\par}"), "It's\r\ntwo");
+    // The content decides, as in the pane: a .txt holding RTF is rich text ...
+    EXPECT_EQ(ArticleFileText("a.txt", "{\\rtf1 x\\par}"), "x");
+    // ... and a .rtf that is no RTF is plain text.
+    EXPECT_EQ(ArticleFileText("a.rtf", "plain\nlines"), "plain\r\nlines");
 }
 
 }  // namespace
