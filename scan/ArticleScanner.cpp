@@ -87,11 +87,17 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
     index.Build(std::move(sources), workers, FSettings.UnitKind == ukWords);
 
     // For each article B, every word sequence of B under a key length in use is looked up;
-    // each article A found gets the pair (A as article 1, B as article 2) marked.
+    // each article A found gets the pair (A as article 1, B as article 2) marked, with the
+    // most words of B its windows can paint: every painted word lies in an occurrence in B of
+    // a whole window of A. When every long window is exactly a key long (words, FMinLength up
+    // to the key cap), those occurrences are the positions of B where A's long keys are found,
+    // and the union of their spans bounds the painting; otherwise a long key found makes the
+    // pair worth comparing outright. Short windows add their words, each window once.
+    const bool exactSpans = FSettings.UnitKind == ukWords && FSettings.MinLength <= kLongKeyCap;
     struct TScratch {
         std::vector<int32_t> Stamp;
-        std::vector<uint8_t> Seen, LongHit;
-        std::vector<uint64_t> ShortWords;
+        std::vector<uint8_t> Seen, Unbounded;
+        std::vector<uint64_t> ShortWords, Covered, CoverEnd;
         std::vector<int32_t> Touched;
         std::vector<std::pair<int32_t, int32_t>> Pairs;
     };
@@ -99,8 +105,10 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
     for (TScratch& s : scratch) {
         s.Stamp.assign(static_cast<size_t>(index.KeyCount()), -1);
         s.Seen.assign(static_cast<size_t>(n), 0);
-        s.LongHit.assign(static_cast<size_t>(n), 0);
+        s.Unbounded.assign(static_cast<size_t>(n), 0);
         s.ShortWords.assign(static_cast<size_t>(n), 0);
+        s.Covered.assign(static_cast<size_t>(n), 0);
+        s.CoverEnd.assign(static_cast<size_t>(n), 0);
     }
     const double threshold = FSettings.Threshold;
     RunParallel(static_cast<size_t>(n), workers, [&](size_t bIndex, unsigned worker) {
@@ -115,7 +123,10 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
                 state = ExtendSequence(state, keys[p + static_cast<size_t>(k) - 1]);
                 if (!(lengthsUsed >> k & 1)) continue;
                 const int32_t id = index.Find(FinishSequence(state, k));
-                if (id < 0 || s.Stamp[static_cast<size_t>(id)] == b) continue;
+                if (id < 0) continue;
+                // Short windows count once per B; long keys count at every position they occur.
+                const bool seenKey = s.Stamp[static_cast<size_t>(id)] == b;
+                if (seenKey && !index.AnyLong(id)) continue;
                 s.Stamp[static_cast<size_t>(id)] = b;
                 for (const TWindowSource& src : index.Sources(id)) {
                     if (src.Article == b) continue;
@@ -124,22 +135,28 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
                         s.Seen[a] = 1;
                         s.Touched.push_back(src.Article);
                     }
-                    s.LongHit[a] |= src.Long;
-                    s.ShortWords[a] += src.Words;
+                    if (src.Long) {
+                        if (exactSpans && k == longLength) {
+                            const uint64_t end = p + static_cast<uint64_t>(k);
+                            s.Covered[a] += end - std::max<uint64_t>(p, std::min(s.CoverEnd[a], end));
+                            s.CoverEnd[a] = std::max(s.CoverEnd[a], end);
+                        } else {
+                            s.Unbounded[a] = 1;
+                        }
+                    }
+                    if (!seenKey) s.ShortWords[a] += src.Words;
                 }
             }
         }
         const int wordsB = static_cast<int>(words);
         for (int32_t a : s.Touched) {
             const size_t ai = static_cast<size_t>(a);
-            const uint64_t bound = std::min<uint64_t>(s.ShortWords[ai], static_cast<uint64_t>(wordsB));
-            const bool worth = s.LongHit[ai] ||
-                               (s.ShortWords[ai] > 0 &&
-                                ReachesPercent(static_cast<int64_t>(bound), wordsB, threshold));
+            const uint64_t bound = std::min<uint64_t>(s.Covered[ai] + s.ShortWords[ai], static_cast<uint64_t>(wordsB));
+            const bool worth = threshold <= 0 || s.Unbounded[ai] ||
+                               (bound > 0 && ReachesPercent(static_cast<int64_t>(bound), wordsB, threshold));
             if (worth) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
-            s.Seen[ai] = 0;
-            s.LongHit[ai] = 0;
-            s.ShortWords[ai] = 0;
+            s.Seen[ai] = s.Unbounded[ai] = 0;
+            s.ShortWords[ai] = s.Covered[ai] = s.CoverEnd[ai] = 0;
         }
         s.Touched.clear();
     }, tick);

@@ -5,11 +5,12 @@
 // Every window the comparison would search for (see TComparisonEngine::NextWindow) is entered
 // in a TWindowIndex under its first words. A window can only be painted where its words occur
 // in the other article, so a pair none of whose windows starts with a word sequence of the
-// other article is 0 % both ways and is never compared. Windows shorter than the key length
-// (the shrinking windows at an article's end, short sentences) are keyed whole and can paint
-// no more words than they hold; a pair that only such windows reach is compared only when
-// those words could lift it to the threshold. Every pair that is compared goes through the
-// comparison engine itself, so its counts and colours are the Compare command's.
+// other article is 0 % both ways and is never compared. The words a pair's windows could
+// paint at most (the spans of the other article where they occur; for windows shorter than
+// the key, such as the shrinking windows at an article's end, their length) decide whether the
+// pair could reach the threshold at all; only then is it compared. Every pair that is compared
+// goes through the comparison engine itself, so its counts and colours are the Compare
+// command's.
 #pragma once
 
 #include <atomic>

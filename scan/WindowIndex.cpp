@@ -55,13 +55,15 @@ void TWindowIndex::Build(std::vector<TWindowSource>&& sources, unsigned workers,
     FKeys.clear();
     FStart.clear();
     FSources.clear();
+    FAnyLong.clear();
     for (size_t i = 0; i < sorted.size();) {
         const uint64_t key = sorted[i].Key;
         const size_t groupStart = FSources.size();
-        bool anyShort = false;
+        bool anyShort = false, anyLong = false;
         for (; i < sorted.size() && sorted[i].Key == key; ++i) {
             const TWindowSource& s = sorted[i];
             anyShort |= !s.Long;
+            anyLong |= s.Long;
             if (FSources.size() > groupStart && FSources.back().Article == s.Article) {
                 TWindowSource& merged = FSources.back();
                 merged.Long |= s.Long;
@@ -76,6 +78,7 @@ void TWindowIndex::Build(std::vector<TWindowSource>&& sources, unsigned workers,
         }
         FKeys.push_back(key);
         FStart.push_back(static_cast<uint32_t>(groupStart));
+        FAnyLong.push_back(anyLong);
     }
     FStart.push_back(static_cast<uint32_t>(FSources.size()));
     FSources.shrink_to_fit();

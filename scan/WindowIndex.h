@@ -45,11 +45,14 @@ public:
     int32_t Find(uint64_t key) const;
     // The articles holding windows under key number id, each once, in article order.
     std::span<const TWindowSource> Sources(int32_t id) const;
+    // Whether any of them holds a long window under it.
+    bool AnyLong(int32_t id) const { return FAnyLong[static_cast<size_t>(id)] != 0; }
 
 private:
     std::vector<uint64_t> FKeys;          // distinct keys
     std::vector<uint32_t> FStart;         // FSources range of key i: [FStart[i], FStart[i+1])
     std::vector<TWindowSource> FSources;  // grouped by key
+    std::vector<uint8_t> FAnyLong;        // per key
     std::vector<int32_t> FSlots;          // open addressing: key number or -1
     uint64_t FMask = 0;
 };
