@@ -29,7 +29,8 @@ void ListFolder(const std::string& folder, bool recursive, TArticleFileList& out
         const std::string name = it->path().filename().string();
         std::error_code typeError;
         if (it->is_directory(typeError)) {
-            if (recursive) folders.push_back(name);
+            // Linked folders are not followed: a link back up the tree would never end.
+            if (recursive && !it->is_symlink(typeError)) folders.push_back(name);
         } else if (IsArticleFileName(name)) {
             files.push_back(name);
         }
