@@ -22,8 +22,8 @@ namespace corvelle {
 bool IsWordProcessorDocumentName(const std::string& fileName);
 
 // The article text of the file. Raises EFOpenError or EReadError ("Cannot read NAME: reason")
-// when the file cannot be read, and EDocumentError ("Cannot read NAME: the document is
-// damaged (...)", "... is not a .docx or .odt document ...", "... is not a text file ...")
+// when the file cannot be read, and EDocumentError ("Cannot read NAME: " and the document
+// reader's reason, such as "the document is damaged (...)", or "it is not a text file ...")
 // when its content cannot become an article.
 std::string ReadArticleFile(const std::string& fileName);
 

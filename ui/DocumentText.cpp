@@ -468,10 +468,10 @@ std::string ReadDocumentText(const std::string& fileBytes) {
     // What is no document at all gets told apart from a document that is damaged.
     if (fileBytes.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") == 0) {
         throw EDocumentError(
-            "it is not a .docx or .odt document (it is an older .doc document or one protected by a password)");
+            "it is an older .doc document or one protected by a password: only .docx and .odt documents can be read");
     }
     if (fileBytes.compare(0, 2, "PK") != 0) {
-        throw EDocumentError("it is not a .docx or .odt document (the file is not a zip archive)");
+        throw EDocumentError("the document is damaged or is no .docx or .odt document (it is not a zip archive)");
     }
     bool encrypted = false;
     try {

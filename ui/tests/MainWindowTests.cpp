@@ -555,3 +555,20 @@ TEST_F(MainWindowTest, UndecodableBannerIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(f.Caption(), "Branded");
     EXPECT_TRUE(IsWindowVisible(f.Handle()));
 }
+
+TEST_F(MainWindowTest, DocumentTwinsImportAsTheSameArticle) {
+    // The same document saved by a word processor as .docx and as .odt: tab stops, frames,
+    // tracked changes and moves must not make them differ.
+    const std::string corpus = CORVELLE_DOCUMENT_CORPUS_DIR "/";
+    TfrmMain& f = Open();
+    for (const char* feature : {"tab-stops", "frames", "tracked-changes", "moves", "text-boxes"}) {
+        NextFile = corpus + feature + ".docx";
+        ClickControl(*f.Article1.btnImport);
+        NextFile = corpus + feature + ".odt";
+        ClickControl(*f.Article2.btnImport);
+        ASSERT_TRUE(Errors.empty()) << feature << ": " << Errors[0];
+        EXPECT_EQ(f.FEngine.FText1, f.FEngine.FText2) << feature;
+        ClickControl(*f.btnCompareEx);
+        EXPECT_EQ(Shown(f.edtDuplicate), "100") << feature;
+    }
+}
