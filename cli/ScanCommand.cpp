@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -128,16 +127,17 @@ int Run(const Args& args) {
 
     // Read every file; one that fails is reported and left out.
     std::vector<std::string> texts(list.Files.size()), errors(list.Files.size());
+    std::vector<uint8_t> failed(list.Files.size(), 0);
     std::atomic<size_t> read{0};
     RunParallel(list.Files.size(), workers, [&](size_t i, unsigned) {
         try {
             texts[i] = ReadArticleFile(list.Files[i]);
-        } catch (const UsageError& e) {
-            errors[i] = e.Message;
         } catch (const Exception& e) {
             errors[i] = e.Message();
+            failed[i] = 1;
         } catch (const std::exception& e) {
-            errors[i] = e.what();
+            errors[i] = "Cannot read " + list.Files[i] + ": " + e.what();
+            failed[i] = 1;
         }
         ++read;
     }, [&] { progress.FilesRead(read, list.Files.size()); });
@@ -149,7 +149,7 @@ int Run(const Args& args) {
     TArticleScanner scanner(settings);
     std::vector<std::string> names;
     for (size_t i = 0; i < list.Files.size(); ++i) {
-        if (!errors[i].empty()) {
+        if (failed[i]) {
             list.Unreadable.push_back({list.Files[i], errors[i]});  // the reader's message names the file
             continue;
         }
