@@ -56,7 +56,6 @@ bool ListedBefore(const TScanPair& x, const TScanPair& y) {
 struct TArticleScanner::TArticleWords {
     std::vector<uint64_t> Keys;  // WordKey of each word
     std::vector<TWindowSource> Windows;
-    uint64_t ShortWords = 0;     // words of all short windows: the most they can paint
     uint32_t LengthsUsed = 0;    // bit k: some window is keyed by k words
 };
 
@@ -67,6 +66,52 @@ TArticleScanner::TArticleScanner(const TScanSettings& settings) : FSettings(sett
 int32_t TArticleScanner::Add(std::string text) {
     FTexts.push_back(std::move(text));
     return static_cast<int32_t>(FTexts.size()) - 1;
+}
+
+TArticleScanner::TArticleWords TArticleScanner::WindowsOf(int32_t article) const {
+    const int longLength = LongKeyLength(FSettings);
+    TListWords words;
+    TListSentences sentences;
+    TListParagraphs paragraphs;
+    const std::string& text = FTexts[static_cast<size_t>(article)];
+    ParseArticle(text, words, sentences, paragraphs);
+    TArticleWords a;
+    const int count = words.Count();
+    a.Keys.resize(static_cast<size_t>(count));
+    for (int w = 0; w < count; ++w) {
+        const TWord& word = *words.Items(w);
+        a.Keys[static_cast<size_t>(w)] = WordKey(std::string_view(text).substr(
+            static_cast<size_t>(word.StartPos - 1), static_cast<size_t>(word.EndPos - word.StartPos)));
+    }
+    // The windows NextWindow gives, one per unit of the chosen kind.
+    const int units = FSettings.UnitKind == ukWords       ? count
+                      : FSettings.UnitKind == ukSentences ? sentences.Count()
+                                                          : paragraphs.Count();
+    a.Windows.reserve(static_cast<size_t>(units));
+    for (int u = 0; u < units; ++u) {
+        const int lastUnit = static_cast<int>(std::min<int64_t>(units - 1, int64_t{u} + FSettings.MinLength - 1));
+        int first = u, last = lastUnit;
+        if (FSettings.UnitKind == ukSentences) {
+            first = sentences.Items(u)->FirstWord;
+            last = sentences.Items(lastUnit)->LastWord;
+        } else if (FSettings.UnitKind == ukParagraphs) {
+            first = paragraphs.Items(u)->FirstWord;
+            last = paragraphs.Items(lastUnit)->LastWord;
+        }
+        const int length = last - first + 1;
+        const bool isLong = length >= longLength;
+        const int keyLength = isLong ? longLength : std::min(length, kShortKeyCap);
+        uint64_t state = SequenceSeed;
+        for (int k = 0; k < keyLength; ++k) state = ExtendSequence(state, a.Keys[static_cast<size_t>(first + k)]);
+        TWindowSource src;
+        src.Key = FinishSequence(state, keyLength);
+        src.Article = article;
+        src.Long = isLong;
+        src.Words = isLong ? 0 : static_cast<uint32_t>(length);
+        a.LengthsUsed |= 1u << keyLength;
+        a.Windows.push_back(src);
+    }
+    return a;
 }
 
 std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const std::vector<TArticleWords>& articles,
@@ -171,55 +216,13 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
 std::vector<TScanPair> TArticleScanner::Run(const TPairObserver& observer, const std::function<void()>& tick) {
     const unsigned workers = WorkerCount(FSettings.Threads);
     const int32_t n = Count();
-    const int longLength = LongKeyLength(FSettings);
     std::vector<int32_t> wordCounts(static_cast<size_t>(n));
     std::vector<std::pair<int32_t, int32_t>> candidates;
     {
         std::vector<TArticleWords> articles(static_cast<size_t>(n));
         RunParallel(static_cast<size_t>(n), workers, [&](size_t i, unsigned) {
-            TListWords words;
-            TListSentences sentences;
-            TListParagraphs paragraphs;
-            const std::string& text = FTexts[i];
-            ParseArticle(text, words, sentences, paragraphs);
-            TArticleWords& a = articles[i];
-            const int count = words.Count();
-            wordCounts[i] = count;
-            a.Keys.resize(static_cast<size_t>(count));
-            for (int w = 0; w < count; ++w) {
-                const TWord& word = *words.Items(w);
-                a.Keys[static_cast<size_t>(w)] = WordKey(std::string_view(text).substr(
-                    static_cast<size_t>(word.StartPos - 1), static_cast<size_t>(word.EndPos - word.StartPos)));
-            }
-            // The windows NextWindow gives, one per unit of the chosen kind.
-            const int units = FSettings.UnitKind == ukWords       ? count
-                              : FSettings.UnitKind == ukSentences ? sentences.Count()
-                                                                  : paragraphs.Count();
-            a.Windows.reserve(static_cast<size_t>(units));
-            for (int u = 0; u < units; ++u) {
-                const int lastUnit = static_cast<int>(std::min<int64_t>(units - 1, int64_t{u} + FSettings.MinLength - 1));
-                int first = u, last = lastUnit;
-                if (FSettings.UnitKind == ukSentences) {
-                    first = sentences.Items(u)->FirstWord;
-                    last = sentences.Items(lastUnit)->LastWord;
-                } else if (FSettings.UnitKind == ukParagraphs) {
-                    first = paragraphs.Items(u)->FirstWord;
-                    last = paragraphs.Items(lastUnit)->LastWord;
-                }
-                const int length = last - first + 1;
-                const bool isLong = length >= longLength;
-                const int keyLength = isLong ? longLength : std::min(length, kShortKeyCap);
-                uint64_t state = SequenceSeed;
-                for (int k = 0; k < keyLength; ++k) state = ExtendSequence(state, a.Keys[static_cast<size_t>(first + k)]);
-                TWindowSource src;
-                src.Key = FinishSequence(state, keyLength);
-                src.Article = static_cast<int32_t>(i);
-                src.Long = isLong;
-                src.Words = isLong ? 0 : static_cast<uint32_t>(length);
-                if (!isLong) a.ShortWords += static_cast<uint64_t>(length);
-                a.LengthsUsed |= 1u << keyLength;
-                a.Windows.push_back(src);
-            }
+            articles[i] = WindowsOf(static_cast<int32_t>(i));
+            wordCounts[i] = static_cast<int32_t>(articles[i].Keys.size());
             ++FProgress.ArticlesIndexed;
         }, tick);
         candidates = CandidatePairs(articles, workers, tick);

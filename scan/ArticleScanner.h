@@ -85,6 +85,8 @@ public:
 
 private:
     struct TArticleWords;
+    // The word keys of one article and its windows as TWindowIndex sources.
+    TArticleWords WindowsOf(int32_t article) const;
     std::vector<std::pair<int32_t, int32_t>> CandidatePairs(const std::vector<TArticleWords>& articles, unsigned workers,
                                                             const std::function<void()>& tick);
 
