@@ -6,16 +6,12 @@
 #   STDOUT_FILE     expected standard output (line ends compared without CR), or
 #   STDOUT_EMPTY    set when nothing may be printed
 #   STDERR_REGEX    pattern the whole standard error must match ("" = must be empty)
-#   WORKDIR         directory to run in (default: the test's)
 string(REPLACE "|" ";" args "${ARGS}")
 set(command ${CLI} ${args})
 if(EMULATOR)
   set(command ${EMULATOR} ${command})
 endif()
-if(NOT WORKDIR)
-  set(WORKDIR .)
-endif()
-execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REPLACE "\r" "" out "${out}")
 string(REPLACE "\r" "" err "${err}")
 set(problems "")
