@@ -14,7 +14,6 @@ namespace corvelle::cli {
 class TScanProgressLine {
 public:
     TScanProgressLine();  // enabled when standard error is a terminal
-    explicit TScanProgressLine(bool enabled) : FEnabled(enabled) {}
     ~TScanProgressLine() { Clear(); }
 
     void FilesRead(size_t read, size_t total);
