@@ -4,16 +4,45 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "SysUtils.h"
 
 namespace corvelle::cli {
 
 namespace fs = std::filesystem;
 
-namespace {
+// The library gives and takes UTF-8 in narrow paths on Windows; the program's file functions
+// take the system code page.
+std::string NarrowName(const fs::path& name) {
+#ifdef _WIN32
+    const std::wstring wide = name.wstring();
+    if (wide.empty()) return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
+    return out;
+#else
+    return name.string();
+#endif
+}
 
-// A folder's file named the way the folder was written: with its kind of separator.
-std::string Joined(const std::string& folder, const std::string& name) {
+fs::path PathOfName(const std::string& name) {
+#ifdef _WIN32
+    if (name.empty()) return {};
+    const int size = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), size);
+    return fs::path(wide);
+#else
+    return fs::path(name);
+#endif
+}
+
+std::string JoinName(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     const char last = folder.back();
     if (last == '/' || last == '\\') return folder + name;
@@ -21,12 +50,14 @@ std::string Joined(const std::string& folder, const std::string& name) {
     return folder + (backslashes ? "\\" : "/") + name;
 }
 
+namespace {
+
 void ListFolder(const std::string& folder, bool recursive, TArticleFileList& out) {
     std::error_code error;
-    fs::directory_iterator it(fs::path(folder), error), end;
+    fs::directory_iterator it(PathOfName(folder), error), end;
     std::vector<std::string> files, folders;
     for (; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = NarrowName(it->path().filename());
         std::error_code typeError;
         if (it->is_directory(typeError)) {
             // Linked folders are not followed: a link back up the tree would never end.
@@ -41,8 +72,8 @@ void ListFolder(const std::string& folder, bool recursive, TArticleFileList& out
     }
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
-    for (const std::string& f : files) out.Files.push_back(Joined(folder, f));
-    for (const std::string& f : folders) ListFolder(Joined(folder, f), recursive, out);
+    for (const std::string& f : files) out.Files.push_back(JoinName(folder, f));
+    for (const std::string& f : folders) ListFolder(JoinName(folder, f), recursive, out);
 }
 
 }  // namespace
@@ -56,7 +87,7 @@ TArticleFileList ListArticleFiles(const std::vector<std::string>& paths, bool re
     TArticleFileList out;
     for (const std::string& path : paths) {
         std::error_code error;
-        const fs::file_status status = fs::status(fs::path(path), error);
+        const fs::file_status status = fs::status(PathOfName(path), error);
         if (fs::is_directory(status))
             ListFolder(path, recursive, out);
         else if (fs::exists(status))

@@ -116,8 +116,8 @@ int Run(const Args& args) {
     if (json && csv) throw UsageError{"--json and --csv exclude each other"};
     if (html) {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(htmlDir), error);
-        if (error || !std::filesystem::is_directory(std::filesystem::path(htmlDir), error))
+        std::filesystem::create_directories(PathOfName(htmlDir), error);
+        if (error || !std::filesystem::is_directory(PathOfName(htmlDir), error))
             throw UsageError{"cannot create the folder " + htmlDir + (error ? ": " + error.message() : std::string())};
     }
 
@@ -169,14 +169,14 @@ int Run(const Args& args) {
             if (!listed) return;
             const std::string page = PairPage(p, names[static_cast<size_t>(p.First)], names[static_cast<size_t>(p.Second)],
                                               ofSecond, ofFirst, comparison);
-            WriteFileBytes((std::filesystem::path(htmlDir) / PairPageName(p)).string(), page);
+            WriteFileBytes(JoinName(htmlDir, PairPageName(p)), page);
         };
     const std::vector<TScanPair> rows =
         scanner.Run(observer, [&] { progress.Scanning(scanner.Progress(), names.size()); });
     progress.Clear();
     const int64_t compared = std::max<int64_t>(scanner.Progress().PairsToCompare, 0);
     if (html)
-        WriteFileBytes((std::filesystem::path(htmlDir) / "index.html").string(),
+        WriteFileBytes(JoinName(htmlDir, "index.html"),
                        IndexPage(rows, names, list.Unreadable, comparison, threshold, compared));
 
     const size_t n = names.size();
