@@ -6,6 +6,7 @@
 
 #include "ArticleCodePage.h"
 #include "DocumentText.h"
+#include "RtfText.h"
 #include "Segmenter.h"
 #include "SysUtils.h"
 
@@ -39,6 +40,9 @@ std::string ArticleFileText(const std::string& fileName, const std::string& byte
             throw EDocumentError("Cannot read " + fileName + ": " + e.Message());
         }
     }
+    // Rich text, recognised by its content as the pane's control recognises it; a file that
+    // is not RTF after all is read as plain text, as the control falls back to.
+    if (LooksLikeRtf(bytes)) return ArticleTextFromFile(RtfPlainText(bytes));
     if (bytes.find('\0') != std::string::npos) {
         throw EDocumentError("Cannot read " + fileName + ": it is not a text file (it holds NUL bytes)");
     }

@@ -6,6 +6,8 @@
 //     letter case; Import decides by the same rule). .docx and .odt are read without a word
 //     processor and converted from UTF-8 to the article code page; other documents (.doc)
 //     are refused with an error saying so;
+//   - rich text (any other file that begins "{\rtf", .rtf or not, as the pane's control decides)
+//     as the text the control holds after loading it (RtfText.h);
 //   - every other file as plain 8-bit text in the article code page (.txt and the like),
 //     refused when it holds NUL bytes (a binary file picked by mistake).
 // The result is article text: line breaks CR LF and NormalizeArticleText applied, as the
