@@ -55,10 +55,10 @@ int main() {
         PumpMessages();
         std::vector<double> t;
         for (int i = 0; i < std::max(1, atoi(keys)); ++i) {
-            const double start = Now();
+            const double start = NowMs();
             SendMessageA(form->Article1.rchArticle->Handle(), WM_CHAR, 'x', 1);
             PaintNow(*form);
-            t.push_back(Now() - start);
+            t.push_back(NowMs() - start);
         }
         std::sort(t.begin(), t.end());
         std::printf("One keystroke in a 30000-word pane, %zu times: median %.1f, fastest %.1f\n", t.size(), t[t.size() / 2], t[0]);
