@@ -28,6 +28,7 @@ class TbsSkinEdit;
 class TbsSkinBevel;
 class TProfileFile;
 class TbsSkinData;
+class TbsSkinForm;
 class TbsCompressedStoredSkin;
 class TImage;
 class TGIFAnimator;
@@ -48,6 +49,8 @@ public:
     // and the skin data every skinned control reads its look from.
     std::unique_ptr<TbsCompressedStoredSkin> bsCompressedStoredSkin1;
     std::unique_ptr<TbsSkinData> bsSkinData1;
+    // The skinned frame: caption, borders, caption buttons and system menu (owned by the form).
+    TbsSkinForm* bsSkinForm1 = nullptr;
 
     // Controls, in the window's layout order.
     TbsSkinPanel* panCommands = nullptr;
@@ -140,6 +143,7 @@ public:
     void LoadConfiguration();
 
 private:
+    void CreateSkinForm();
     void BuildControls();
     void BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, int pane);
     void ArticleChange(int pane);
