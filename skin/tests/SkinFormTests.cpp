@@ -299,3 +299,18 @@ TEST_F(SkinForm, SkinChangesReachNestedControls) {
     delete label;
     delete panel;
 }
+
+TEST_F(SkinForm, TheOpenMenuLeavesTheFormActive) {
+    ::SetForegroundWindow(Form->Handle());
+    Pump();
+    ASSERT_EQ(::GetActiveWindow(), Form->Handle());
+    HitAt(15, 13);
+    ::SendMessageA(Form->Handle(), WM_NCLBUTTONDOWN, HTOBJECT, Screen(15, 13));
+    for (int i = 0; i < 5; ++i) {
+        ::Sleep(20);
+        Pump();
+    }
+    EXPECT_EQ(::GetActiveWindow(), Form->Handle());
+    EXPECT_TRUE(Frame->FormActive());
+    EXPECT_TRUE(Frame->SkinMenu().Visible());
+}
