@@ -995,10 +995,10 @@ void TbsSkinForm::HookMessage(TMessage& m) {
     case WM_SIZE: {
         CloseMenu();
         FForm->PreviousWndProc(m);
+        // The new shape now; the frame itself is painted by the WM_NCPAINT the size change brings.
         if (FForm->HandleAllocated() && m.WParam != SIZE_MINIMIZED) {
             LayoutObjects();
             UpdateRegion();
-            RepaintFrame();
         }
         return;
     }
