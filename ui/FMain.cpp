@@ -130,6 +130,7 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
     bsSkinData1->OwnerWindow = Handle();
     ApplyBuiltinSkin(*bsSkinData1, *bsCompressedStoredSkin1);
     ApplySkinDataToControls();
+    MakeRoomForLabels();
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
     frmMain = this;
@@ -201,6 +202,9 @@ void TfrmMain::BuildControls() {
     MakeLabel(this, panBottom, 157, 13, "%");
     lblMinLength = MakeLabel(this, panBottom, 340, 13, "Minimun Length Of the Matching Parts = ");
     lblMinLength->SetAnchors(akTop | akRight);
+    // It ends just before the spin edit and grows to the left when a skin's font is wider.
+    lblMinLength->SetAlignment(TAlignment::taRightJustify);
+    lblMinLength->SetLeft(533 - lblMinLength->Width());
     minNumWords = Make<TbsSkinSpinEdit>(this, panBottom, 537, 9, 49, 20);
     minNumWords->SetValueType(TbsValueType::vtInteger);
     minNumWords->SetIncrement(1);
@@ -388,6 +392,7 @@ void TfrmMain::LoadSkinFile(const std::string& fileName) {
     // An empty package leaves the built-in skin; a damaged one raises and the skin data
     // keeps what it had.
     bsSkinData1->LoadPackageFile(fileName);
+    MakeRoomForLabels();
 }
 
 void TfrmMain::ApplySkinDataToControls() {
@@ -398,6 +403,43 @@ void TfrmMain::ApplySkinDataToControls() {
         else if (auto* rich = dynamic_cast<TbsSkinRichEdit*>(c)) rich->SetSkinData(bsSkinData1.get());
         else if (auto* label = dynamic_cast<TbsSkinStdLabel*>(c)) label->SetSkinData(bsSkinData1.get());
         else if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) bevel->SetSkinData(bsSkinData1.get());
+    }
+}
+
+void TfrmMain::MakeRoomForLabels() {
+    // Labels take their size from the skin's font; the controls after a label on its line
+    // move right so that it is shown whole, starting each time from the layout's own places.
+    // Right-aligned labels and right-anchored controls keep their right edges instead.
+    std::vector<TbsSkinStdLabel*> labels;
+    std::vector<TControl*> all;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TControl*>(Components(i));
+        if (!c || !c->Parent() || c->Parent() == this) continue;
+        all.push_back(c);
+        if (auto* l = dynamic_cast<TbsSkinStdLabel*>(c); l && l->Alignment() != TAlignment::taRightJustify) labels.push_back(l);
+    }
+    if (FLayoutLeft.empty())
+        for (TControl* c : all) FLayoutLeft[c] = c->Left();
+    auto follows = [&](TControl* next, TControl* label) {
+        return next != label && next->Parent() == label->Parent() && FLayoutLeft[next] > FLayoutLeft[label] &&
+               !(next->Anchors() & akRight) && next->Top() < label->Top() + label->Height() && label->Top() < next->Top() + next->Height() &&
+               !(dynamic_cast<TbsSkinStdLabel*>(next) && static_cast<TbsSkinStdLabel*>(next)->Alignment() == TAlignment::taRightJustify);
+    };
+    for (TbsSkinStdLabel* label : labels)
+        for (TControl* next : all)
+            if (follows(next, label)) next->SetLeft(FLayoutLeft[next]);
+    std::sort(labels.begin(), labels.end(), [&](TControl* a, TControl* b) { return FLayoutLeft[a] < FLayoutLeft[b]; });
+    for (TbsSkinStdLabel* label : labels) {
+        const int room = label->Left() + label->Width() + 3;
+        int shift = -1;
+        std::vector<TControl*> line;
+        for (TControl* next : all)
+            if (follows(next, label)) line.push_back(next);
+        std::sort(line.begin(), line.end(), [&](TControl* a, TControl* b) { return FLayoutLeft[a] < FLayoutLeft[b]; });
+        for (TControl* next : line) {
+            if (shift < 0) shift = std::max(0, room - next->Left());  // the nearest control decides
+            if (shift > 0) next->SetLeft(next->Left() + shift);
+        }
     }
 }
 

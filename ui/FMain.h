@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -158,9 +159,12 @@ private:
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
     void ApplySkinDataToControls();
+    // Moves the controls after each label on its line so the label's caption is shown whole.
+    void MakeRoomForLabels();
     void LoadIcon(const std::string& fileName);
 
     HICON FIcon = nullptr;
+    std::map<TControl*, int> FLayoutLeft;  // the layout's own left edges, before MakeRoomForLabels
     int FFormatting = 0;  // > 0 while a pane's formatting (not its text) is being replaced
 };
 

@@ -584,6 +584,14 @@ TEST_F(MainWindowTest, ExampleSkinFromDbskinReachesTheFrameAndRefitsEveryLabel) 
         c.Font().SetStyle(dynamic_cast<TbsSkinLinkLabel*>(label) ? fsUnderline : 0);
         EXPECT_EQ(label->Width(), c.TextWidth(label->Caption())) << label->Caption();
         EXPECT_LE(label->Left() + label->Width(), label->Parent()->ClientWidth()) << label->Caption();
+        // No control of its line covers it.
+        const RECT lr = label->BoundsRect();
+        for (int k = 0; k < label->Parent()->ControlCount(); ++k) {
+            TControl* other = label->Parent()->Controls(k);
+            if (other == label || !other->Visible()) continue;
+            RECT o = other->BoundsRect(), both;
+            EXPECT_FALSE(IntersectRect(&both, &lr, &o)) << label->Caption() << " under " << other->Name() << " at " << o.left;
+        }
     }
     EXPECT_GE(labels, 14);
     // The built-in skin's font (Tahoma 12) measures the long label differently: it was re-fitted.
