@@ -106,8 +106,6 @@ TbsSkinForm::~TbsSkinForm() {
     }
 }
 
-void TbsSkinForm::Notification(TComponent* component, TOperation operation) {}
-
 void TbsSkinForm::SetSkinData(TbsSkinData* data) {
     FSkinData.Set(data);
     ApplySkin();
@@ -116,14 +114,16 @@ void TbsSkinForm::SetSkinData(TbsSkinData* data) {
 void TbsSkinForm::SetBorderIcons(unsigned icons) {
     if (icons == FBorderIcons) return;
     FBorderIcons = icons;
-    BuildObjects();
-    LayoutObjects();
-    RepaintFrame();
+    RebuildObjects();
 }
 
 void TbsSkinForm::SetHideCaptionButtons(bool value) {
     if (value == FHideCaptionButtons) return;
     FHideCaptionButtons = value;
+    RebuildObjects();
+}
+
+void TbsSkinForm::RebuildObjects() {
     BuildObjects();
     LayoutObjects();
     RepaintFrame();
@@ -498,24 +498,20 @@ void TbsSkinForm::BuildSystemMenu(TMenuItem& menu) {
     add("BSF_CLOSE", "MI_CLOSECAPTION", "&Close", [this](TObject*) { ::PostMessageA(FForm->Handle(), WM_CLOSE, 0, 0); })->ShortCut = "Alt+F4";
 }
 
-void TbsSkinForm::TrackSystemMenu(int x, int y) {
+TMenuItem& TbsSkinForm::PrepareSystemMenu() {
     TMenuItem& menu = SystemMenu && !UseDefaultSysMenu ? *SystemMenu : FDefaultSysMenu;
     if (&menu == &FDefaultSysMenu) BuildSystemMenu(FDefaultSysMenu);
     FSkinMenu.UseSkinFont = UseSkinFontInMenu;
     FSkinMenu.DefaultMenuItemHeight = DefMenuItemHeight;
     FSkinMenu.MaxMenuItemsInWindow = MaxMenuItemsInWindow;
     if (OnSkinMenuOpen) OnSkinMenuOpen(this);
-    FSkinMenu.Popup(FForm, MenusSkinData(), menu, x, y);
+    return menu;
 }
 
+void TbsSkinForm::TrackSystemMenu(int x, int y) { FSkinMenu.Popup(FForm, MenusSkinData(), PrepareSystemMenu(), x, y); }
+
 void TbsSkinForm::TrackSystemMenuUnder(const RECT& anchor) {
-    TMenuItem& menu = SystemMenu && !UseDefaultSysMenu ? *SystemMenu : FDefaultSysMenu;
-    if (&menu == &FDefaultSysMenu) BuildSystemMenu(FDefaultSysMenu);
-    FSkinMenu.UseSkinFont = UseSkinFontInMenu;
-    FSkinMenu.DefaultMenuItemHeight = DefMenuItemHeight;
-    FSkinMenu.MaxMenuItemsInWindow = MaxMenuItemsInWindow;
-    if (OnSkinMenuOpen) OnSkinMenuOpen(this);
-    FSkinMenu.PopupUnder(FForm, MenusSkinData(), menu, anchor);
+    FSkinMenu.PopupUnder(FForm, MenusSkinData(), PrepareSystemMenu(), anchor);
 }
 
 void TbsSkinForm::CloseMenu() { FSkinMenu.Hide(); }
@@ -651,7 +647,10 @@ void TbsSkinForm::HandleNCButtonDown(TMessage& m, TMouseButton button) {
 // ---- painting
 
 void TbsSkinForm::RepaintFrame() {
-    if (!FForm->HandleAllocated() || !::IsWindowVisible(FForm->Handle())) return;
+    if (FForm->HandleAllocated() && ::IsWindowVisible(FForm->Handle())) PaintWindowFrame();
+}
+
+void TbsSkinForm::PaintWindowFrame() {
     HDC dc = ::GetWindowDC(FForm->Handle());
     if (!dc) return;
     try {
@@ -866,21 +865,11 @@ void TbsSkinForm::HookMessage(TMessage& m) {
         m.Result = 0;
         return;
     }
-    case WM_NCPAINT: {
+    case WM_NCPAINT:
         if (!HasBorder()) break;
-        HDC dc = ::GetWindowDC(FForm->Handle());
-        if (dc) {
-            try {
-                PaintFrame(dc);
-            } catch (...) {
-                ::ReleaseDC(FForm->Handle(), dc);
-                throw;
-            }
-            ::ReleaseDC(FForm->Handle(), dc);
-        }
+        PaintWindowFrame();
         m.Result = 0;
         return;
-    }
     case WM_NCACTIVATE:
         FActive = m.WParam != 0;
         UpdateCaptionActive();
@@ -1131,8 +1120,7 @@ void TbsSkinForm::HookMessage(TMessage& m) {
         PassSkinMessage(FForm, SkinChangedFinal, reinterpret_cast<TbsSkinData*>(m.WParam), m.LParam);
         return;
     case StringsChanged:
-        BuildObjects();
-        LayoutObjects();
+        RebuildObjects();
         PassSkinMessage(FForm, StringsChanged, reinterpret_cast<TbsSkinData*>(m.WParam), m.LParam);
         return;
     }

@@ -119,12 +119,12 @@ public:
     // (every one when data is null).
     static void PassSkinMessage(TWinControl* parent, UINT message, TbsSkinData* data, LPARAM lParam);
 
-protected:
-    void Notification(TComponent* component, TOperation operation) override;
-
 private:
     void ApplySkin();
     void BuildObjects();
+    void RebuildObjects();
+    void PaintWindowFrame();
+    TMenuItem& PrepareSystemMenu();
     void LayoutObjects();
     void UpdateRegion();
     void ForgetObjects();

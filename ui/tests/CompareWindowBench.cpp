@@ -21,27 +21,14 @@ using namespace corvelle::testing;
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
-}
-
-// Until both panes and the result fields are painted.
-void PaintNow(TfrmMain& form) {
-    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpMessages();
-}
-
 // Median of a few runs of fn, in milliseconds.
 double Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& fn) {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        const double start = Now();
+        const double start = NowMs();
         fn();
-        t.push_back(Now() - start);
+        t.push_back(NowMs() - start);
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
@@ -63,7 +50,7 @@ int main() {
         PumpMessages();
         const double ms = Measure(3, [] {}, [&] {
             ClickControl(*form->btnCompareEx);
-            PaintNow(*form);
+            PaintNow(form->Handle());
         });
         const bool intact = form->Article1.rchArticle->Text() == a1 && form->Article2.rchArticle->Text() == a2;
         std::printf("Compare %5d + %5d words, click to painted %10.1f   (duplicate %s %%, texts %s)\n", words, words, ms,
@@ -72,44 +59,44 @@ int main() {
     // Where the time of the largest Compare goes.
     {
         TComparisonEngine& e = form->FEngine;
-        double t = Now();
+        double t = NowMs();
         ParseArticle(e.FText1, e.FWords1, e.FSentences1, e.FParagraphs1);
         ParseArticle(e.FText2, e.FWords2, e.FSentences2, e.FParagraphs2);
-        std::printf("  parse both                                   %10.1f\n", Now() - t);
-        t = Now();
+        std::printf("  parse both                                   %10.1f\n", NowMs() - t);
+        t = NowMs();
         form->ResetHighlighting(*form->Article1.rchArticle);
         form->ResetHighlighting(*form->Article2.rchArticle);
-        std::printf("  selection reset of both panes (not in Compare) %8.1f\n", Now() - t);
-        t = Now();
+        std::printf("  selection reset of both panes (not in Compare) %8.1f\n", NowMs() - t);
+        t = NowMs();
         e.RunComparison();
-        std::printf("  comparison                                   %10.1f\n", Now() - t);
-        t = Now();
+        std::printf("  comparison                                   %10.1f\n", NowMs() - t);
+        t = NowMs();
         const auto runs = BuildHighlightRuns(e.FText2, e.FWords2);
         const std::string rtf = BuildHighlightRtf(runs, {});
-        std::printf("  runs and RTF of pane 2 (%zu runs, %zu bytes)  %10.1f\n", runs.size(), rtf.size(), Now() - t);
-        t = Now();
+        std::printf("  runs and RTF of pane 2 (%zu runs, %zu bytes)  %10.1f\n", runs.size(), rtf.size(), NowMs() - t);
+        t = NowMs();
         form->RenderHighlights(2, e.FWords2);
-        std::printf("  rebuild of pane 2 (slice clear, stream-in)   %10.1f\n", Now() - t);
-        t = Now();
-        PaintNow(*form);
-        std::printf("  paint                                        %10.1f\n", Now() - t);
+        std::printf("  rebuild of pane 2 (slice clear, stream-in)   %10.1f\n", NowMs() - t);
+        t = NowMs();
+        PaintNow(form->Handle());
+        std::printf("  paint                                        %10.1f\n", NowMs() - t);
     }
     // The 30,000-word pair is still loaded.
     form->Article2.edtKw->SetText("the");
     const double density = Measure(3, [] {}, [&] {
         ClickControl(*form->Article2.btnCalculateKwDensity);
-        PaintNow(*form);
+        PaintNow(form->Handle());
     });
     std::printf("Keyword density, 30000 words, 'the' (%s hits) %10.1f\n", form->Article2.edtDensTotal->Text().c_str(), density);
     const double key = Measure(3, [] {}, [&] {
         SendMessageA(form->Article1.rchArticle->Handle(), WM_CHAR, 'x', 1);
-        PaintNow(*form);
+        PaintNow(form->Handle());
     });
     std::printf("One keystroke in a 30000-word pane             %10.1f\n", key);
     ClickControl(*form->btnCompareEx);
     const double clear = Measure(1, [] {}, [&] {
         ClickControl(*form->Article2.btnClearH);
-        PaintNow(*form);
+        PaintNow(form->Handle());
     });
     std::printf("Clear Highlighting, compared 30000-word pane   %10.1f\n", clear);
 
@@ -136,7 +123,7 @@ int main() {
                 prevColor = w.Color;
             }
             Comparing = false;
-            PaintNow(*form);
+            PaintNow(form->Handle());
         });
         std::printf("Run-by-run rebuild of one %5d-word pane      %10.1f\n", words, ms);
     }

@@ -17,18 +17,6 @@ using namespace corvelle::testing;
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
-}
-
-void PaintNow(TfrmMain& form) {
-    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpMessages();
-}
-
 struct TStats {
     double Min, Median, Max;
 };
@@ -36,9 +24,9 @@ struct TStats {
 TStats Measure(int runs, const std::function<void(int)>& fn) {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
-        const double start = Now();
+        const double start = NowMs();
         fn(i);
-        t.push_back(Now() - start);
+        t.push_back(NowMs() - start);
     }
     std::sort(t.begin(), t.end());
     return {t.front(), t[t.size() / 2], t.back()};
@@ -55,18 +43,18 @@ int main() {
     auto steps = [&](const char* what) {
     for (auto [w, h] : {std::pair{1280, 1024}, std::pair{753, 553}}) {
         form->SetBounds(0, 0, w - 10, h - 10);
-        PaintNow(*form);
+        PaintNow(form->Handle());
         const TStats s = Measure(30, [&](int i) {
             const int d = i % 2 ? 10 : 0;  // grow and shrink by 10 pixels in turn
             form->SetBounds(0, 0, w - d, h - d);
-            PaintNow(*form);
+            PaintNow(form->Handle());
         });
         std::printf("resize step near %4d x %-4d %-20s %8.2f %10.2f %8.2f\n", w, h, what, s.Min, s.Median, s.Max);
     }
     };
     steps("");
     form->SetBounds(0, 0, 753, 553);
-    PaintNow(*form);
+    PaintNow(form->Handle());
     const TStats r = Measure(30, [&](int) {
         RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpMessages();
