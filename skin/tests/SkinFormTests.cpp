@@ -314,3 +314,22 @@ TEST_F(SkinForm, TheOpenMenuLeavesTheFormActive) {
     EXPECT_TRUE(Frame->FormActive());
     EXPECT_TRUE(Frame->SkinMenu().Visible());
 }
+
+TEST_F(SkinForm, ShowIconMakesTheSystemMenuButtonTheIcon) {
+    Frame->SetShowIcon(true);
+    const int w = ::GetSystemMetrics(SM_CXSMICON), h = ::GetSystemMetrics(SM_CYSMICON);
+    const RECT r = ObjectRect("sysmenubutton");
+    EXPECT_EQ(RectWidth(r), w);
+    EXPECT_EQ(RectHeight(r), h);
+    EXPECT_EQ(r.left, 8);
+    EXPECT_EQ(ObjectRect("caption").left, 8 + w);
+    // Something of the icon is drawn where the skin's button picture was.
+    const TPixelImage withIcon = PaintedFrame();
+    Frame->SetShowIcon(false);
+    const TPixelImage withButton = PaintedFrame();
+    int differing = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) differing += withIcon.At(x, y) != withButton.At(x, y);
+    EXPECT_GT(differing, 0);
+    EXPECT_EQ(RectWidth(ObjectRect("sysmenubutton")), 15);
+}

@@ -706,6 +706,7 @@ void TbsSkinForm::PaintFrame(HDC dc) {
             TBitmap& target = below ? FBottom : FTop;
             if (!target.Empty()) caption->DrawText(target.Canvas(), below ? clBottom : 0);
         }
+    if (FShowIcon) DrawFormIcon();
     const int saved = ::SaveDC(dc);
     ::ExcludeClipRect(dc, FGeometry.ClRect.Left, clTop, FGeometry.ClRect.Right, clBottom);
     if (!FTop.Empty()) ::BitBlt(dc, 0, 0, FTop.Width(), FTop.Height(), FTop.Canvas().Handle(), 0, 0, SRCCOPY);
@@ -715,6 +716,19 @@ void TbsSkinForm::PaintFrame(HDC dc) {
     if (!FBottom.Empty())
         ::BitBlt(dc, 0, H - FBottom.Height(), FBottom.Width(), FBottom.Height(), FBottom.Canvas().Handle(), 0, 0, SRCCOPY);
     ::RestoreDC(dc, saved);
+}
+
+void TbsSkinForm::DrawFormIcon() {
+    TbsActiveSkinObject* button = FindCommand(TbsStdCommand::cmSysMenu);
+    if (!button || FTop.Empty()) return;
+    // The form's icon, else the program's, else the system's application icon.
+    HWND h = FForm->Handle();
+    HICON icon = reinterpret_cast<HICON>(::SendMessageA(h, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(::SendMessageA(h, WM_GETICON, ICON_BIG, 0));
+    if (!icon) icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    if (!icon) icon = ::LoadIconA(nullptr, IDI_APPLICATION);
+    const RECT& r = button->ObjectRect;
+    ::DrawIconEx(FTop.Canvas().Handle(), r.left, r.top, icon, RectWidth(r), RectHeight(r), 0, nullptr, DI_NORMAL);
 }
 
 void TbsSkinForm::PaintDefaultFrame(HDC dc) {

@@ -142,6 +142,7 @@ private:
     void RemoveSystemCaption();
     POINT WindowPoint(LPARAM screenPoint) const;
     void PaintDefaultFrame(HDC dc);
+    void DrawFormIcon();
     void PaintClientBackground(HDC dc, const RECT& client);
     TbsFrameHit HitTest(int x, int y);
     void HandleNCButtonDown(TMessage& m, TMouseButton button);
