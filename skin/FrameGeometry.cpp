@@ -1,6 +1,7 @@
 #include "FrameGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "SkinData.h"
 
@@ -472,6 +473,15 @@ std::vector<TSkinRect> FrameShapeRuns(const TbsSkinData& skin, const TbsFrameGeo
     add(m.Right, g.Width - m.Right.Width, topH);
     add(m.Bottom, 0, g.Height - m.Bottom.Height);
     return runs;
+}
+
+void SnapToWorkArea(TSkinRect& r, const TSkinRect& work, int size) {
+    auto snap = [size](int edge, int target) { return std::abs(edge - target) < size ? target - edge : 0; };
+    int dx = snap(r.Left, work.Left);
+    if (dx == 0) dx = snap(r.Right, work.Right);
+    int dy = snap(r.Top, work.Top);
+    if (dy == 0) dy = snap(r.Bottom, work.Bottom);
+    r = Offset(r, dx, dy);
 }
 
 std::string FitCaptionText(const std::string& text, int maxWidth, const std::function<int(const std::string&)>& measure) {

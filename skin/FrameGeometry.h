@@ -127,6 +127,9 @@ std::vector<TSkinRect> MaskRuns(const TPixelImage& piece, int dx, int dy, int ma
 // frame pieces go; empty when the skin has no mask.
 std::vector<TSkinRect> FrameShapeRuns(const TbsSkinData& skin, const TbsFrameGeometry& g);
 
+// While moving: an edge of r closer than size pixels to the same edge of work moves onto it.
+void SnapToWorkArea(TSkinRect& r, const TSkinRect& work, int size);
+
 // text shortened from its end with "..." until measure() says it fits in maxWidth.
 std::string FitCaptionText(const std::string& text, int maxWidth, const std::function<int(const std::string&)>& measure);
 

@@ -50,6 +50,7 @@ CORVELLE_EXCEPTION(EWriteError, EStreamError);
 CORVELLE_EXCEPTION(EFOpenError, EStreamError);
 CORVELLE_EXCEPTION(EFCreateError, EStreamError);
 CORVELLE_EXCEPTION(EInvalidOperation, Exception);
+CORVELLE_EXCEPTION(EInvalidCast, Exception);
 CORVELLE_EXCEPTION(EInvalidPointer, Exception);
 CORVELLE_EXCEPTION(EOutOfMemory, Exception);
 CORVELLE_EXCEPTION(EIntError, Exception);

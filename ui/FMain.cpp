@@ -13,6 +13,7 @@
 #include "CompressedStoredSkin.h"
 #include "SkinBroadcastWin32.h"
 #include "SkinData.h"
+#include "TbsSkinForm.h"
 #include "Configuration.h"
 #include "StartupConfiguration.h"
 #include "GIFAnimator.h"
@@ -126,6 +127,7 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
     bsCompressedStoredSkin1 = std::make_unique<TbsCompressedStoredSkin>();
     bsSkinData1 = std::make_unique<TbsSkinData>();
     InstallWin32SkinBroadcast();
+    CreateSkinForm();
     BuildControls();
     bsSkinData1->OwnerWindow = Handle();
     ApplyBuiltinSkin(*bsSkinData1, *bsCompressedStoredSkin1);
@@ -152,15 +154,39 @@ TfrmMain::~TfrmMain() {
     if (FIcon) DestroyIcon(FIcon);
 }
 
+void TfrmMain::CreateSkinForm() {
+    // Before the window exists, so it is made without the system's caption.
+    bsSkinForm1 = new TbsSkinForm(this);
+    bsSkinForm1->SetName("bsSkinForm1");
+    bsSkinForm1->SetBorderIcons(biSkinSystemMenu | biSkinMinimize | biSkinMaximize);
+    for (TFont* f : {&bsSkinForm1->DefCaptionFont(), &bsSkinForm1->DefInActiveCaptionFont()}) {
+        f->SetName("Arial");
+        f->SetHeight(-15);
+        f->SetStyle(fsBold);
+    }
+    bsSkinForm1->DefCaptionFont().SetColor(clBtnText);
+    bsSkinForm1->DefInActiveCaptionFont().SetColor(clBtnShadow);
+    bsSkinForm1->DefMenuItemHeight = 20;
+    bsSkinForm1->DefMenuItemFont().SetName("Arial");
+    bsSkinForm1->DefMenuItemFont().SetHeight(14);
+    bsSkinForm1->MagneticSize = 5;
+    bsSkinForm1->AlphaBlendValue = 200;
+    bsSkinForm1->MenusAlphaBlendValue = 200;
+    bsSkinForm1->UseDefaultSysMenu = true;
+    bsSkinForm1->UseDefaultObjectHint = true;
+    bsSkinForm1->SetMenusSkinData(bsSkinData1.get());
+    bsSkinForm1->SetSkinData(bsSkinData1.get());
+}
+
 void TfrmMain::BuildControls() {
     SetName("frmMain");
     SetCaption("Corvelle");
     SetBorderStyle(TFormBorderStyle::bsSizeable);
     SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
     SetPosition(TPosition::poScreenCenter);
-    // The client size needs the real frame, so the window exists first.
+    // The window's outer size; the skinned frame decides the client area inside it.
     HandleNeeded();
-    SetClientSize(753, 520);
+    SetBounds(Left(), Top(), 753, 553);
 
     panCommands = MakePanel(this, this, TAlign::alTop, 33);
     btnCompareEx = MakeButton(this, panCommands, 7, 6, 98, 20, "Compare", [this](TObject* s) { btnCompareExClick(s); });
@@ -181,6 +207,9 @@ void TfrmMain::BuildControls() {
     MakeLabel(this, panBottom, 157, 13, "%");
     lblMinLength = MakeLabel(this, panBottom, 340, 13, "Minimun Length Of the Matching Parts = ");
     lblMinLength->SetAnchors(akTop | akRight);
+    // It ends just before the spin edit and grows to the left when a skin's font is wider.
+    lblMinLength->SetAlignment(TAlignment::taRightJustify);
+    lblMinLength->SetLeft(533 - lblMinLength->Width());
     minNumWords = Make<TbsSkinSpinEdit>(this, panBottom, 537, 9, 49, 20);
     minNumWords->SetValueType(TbsValueType::vtInteger);
     minNumWords->SetIncrement(1);

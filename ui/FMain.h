@@ -30,6 +30,7 @@ class TbsSkinBevel;
 struct TStartupConfiguration;
 class TbsSkinMessage;
 class TbsSkinData;
+class TbsSkinForm;
 class TbsCompressedStoredSkin;
 class TImage;
 class TGIFAnimator;
@@ -52,6 +53,8 @@ public:
     std::unique_ptr<TbsSkinData> bsSkinData1;
     // The look of skinned message boxes (both its skin data references are bsSkinData1).
     TbsSkinMessage* msgMain = nullptr;
+    // The skinned frame: caption, borders, caption buttons and system menu (owned by the form).
+    TbsSkinForm* bsSkinForm1 = nullptr;
 
     // Controls, in the window's layout order.
     TbsSkinPanel* panCommands = nullptr;
@@ -147,6 +150,7 @@ public:
     void ApplySkinDataToControls();
 
 private:
+    void CreateSkinForm();
     void BuildControls();
     void BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, int pane);
     void ArticleChange(int pane);

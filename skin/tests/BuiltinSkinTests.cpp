@@ -2,6 +2,8 @@
 // entries, real pictures for every control the program draws, and the example skin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "BuiltinSkin.h"
@@ -252,4 +254,29 @@ TEST(SkinExtract, RefusesPackagesItCannotWriteBackFaithfully) {
     TbsSkinPackage twice = package("picture=frame.bmp\r\nactivepicturescount=2\r\n0=a.bmp\r\n1=a.bmp\r\n", 1);
     twice.ActivePictures.push_back(std::make_unique<TbsBitmap>(test::RgbPicture(2, 2, 0)));
     EXPECT_EQ(ExtractSkinPackage(twice, dir.File("out"), "skin.skn"), (std::vector<std::string>{"skin.skn", "frame.bmp", "a.bmp"}));
+}
+
+// Normal, hover and pressed caption buttons must look different at a glance: at least half
+// of a button's pixels change by 24 levels or more in some colour from one state to the next.
+TEST_F(BuiltinSkin, CaptionButtonStatesAreVisiblyDifferent) {
+    auto share = [&](const TbsBitmap& pic, const TSkinRect& a, const TSkinRect& b) {
+        int changed = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                const uint32_t p = pic.Pixel(a.Left + x, a.Top + y), q = pic.Pixel(b.Left + x, b.Top + y);
+                int most = 0;
+                for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+                if (most >= 24) ++changed;
+            }
+        return double(changed) / (a.Width() * a.Height());
+    };
+    for (const char* name : {"closebutton", "maximizebutton", "minimizebutton", "sysmenubutton"}) {
+        auto* b = dynamic_cast<TbsDataSkinStdButton*>(Skin.Object(Skin.FindObjectIndex(name)));
+        ASSERT_NE(b, nullptr) << name;
+        const TbsBitmap* pic = Skin.ActivePicture(b->ActivePictureIndex);
+        ASSERT_NE(pic, nullptr);
+        EXPECT_GE(share(*pic, b->SkinRect, b->ActiveSkinRect), 0.5) << name << " hover";
+        EXPECT_GE(share(*pic, b->ActiveSkinRect, b->DownRect), 0.5) << name << " pressed";
+        EXPECT_GE(share(*pic, b->RestoreRect, b->RestoreActiveRect), 0.5) << name << " restored hover";
+    }
 }

@@ -223,3 +223,20 @@ TEST(FrameDefault, ButtonsAndHitTestWithoutSkin) {
     EXPECT_EQ(DefaultFrameHitTest(400, 300, false, true, false, 200, 100), TbsFrameHit::Client);
     EXPECT_EQ(DefaultFrameHitTest(400, 300, false, true, true, 1, 150), TbsFrameHit::Object);
 }
+
+TEST(FrameMagnetic, EdgesCloserThanTheSizeSnap) {
+    const TSkinRect work{0, 0, 1280, 1000};
+    struct Case {
+        TSkinRect in, out;
+    } cases[] = {
+        {{4, 50, 504, 450}, {0, 50, 500, 450}},          // 4 from the left edge
+        {{5, 50, 505, 450}, {5, 50, 505, 450}},          // 5 is not closer than 5
+        {{700, 997, 1277, 1003}, {703, 994, 1280, 1000}},  // right and bottom
+        {{-3, -2, 300, 300}, {0, 0, 303, 302}},          // outside by a little comes back
+    };
+    for (const Case& c : cases) {
+        TSkinRect r = c.in;
+        SnapToWorkArea(r, work, 5);
+        EXPECT_EQ(r, c.out) << c.in.Left << "," << c.in.Top;
+    }
+}

@@ -1152,6 +1152,11 @@ void TCustomControl::WndProc(TMessage& m) {
     case WM_ERASEBKGND:
         m.Result = 1;
         return;
+    case WM_SIZE:
+        // A control drawn to its edges looks different at every size: the system would
+        // repaint only the uncovered strip and leave the old edge lines behind.
+        if (HandleAllocated()) ::InvalidateRect(Handle(), nullptr, FALSE);
+        break;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
         PAINTSTRUCT ps{};

@@ -75,6 +75,7 @@ void TCustomForm::CreateParams(TCreateParams& p) {
         }
     }
     p.ClassStyle = CS_DBLCLKS;
+    if (FMessageHook) FMessageHook->HookCreateParams(p.Style, p.ExStyle);
 }
 
 void TCustomForm::CreateHandleDone() {
@@ -104,11 +105,20 @@ void TCustomForm::SetIcon(HICON icon) {
 }
 
 void TCustomForm::Paint() {
+    if (FMessageHook && FMessageHook->HookPaintBackground(Canvas())) return;
     Canvas().Brush().SetColor(Color());
     Canvas().FillRect(ClientRect());
 }
 
 void TCustomForm::SetClientSize(int width, int height) {
+    if (FMessageHook && HandleAllocated()) {
+        // The hook draws its own frame: the window keeps the frame it has now.
+        RECT w, c;
+        ::GetWindowRect(Handle(), &w);
+        ::GetClientRect(Handle(), &c);
+        SetBounds(Left(), Top(), width + RectWidth(w) - c.right, height + RectHeight(w) - c.bottom);
+        return;
+    }
     TCreateParams p;
     CreateParams(p);
     RECT r = Rect(0, 0, width, height);
@@ -281,6 +291,11 @@ void TCustomForm::Release() {
 }
 
 void TCustomForm::WndProc(TMessage& m) {
+    if (FMessageHook) FMessageHook->HookMessage(m);
+    else PreviousWndProc(m);
+}
+
+void TCustomForm::PreviousWndProc(TMessage& m) {
     switch (m.Msg) {
     case WM_CLOSE:
         Close();

@@ -19,6 +19,18 @@ using TBorderIcons = unsigned;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// Takes over a form's messages before the form's own handling (the skinned frame); what it
+// does not handle it passes to the form's PreviousWndProc.
+class TFormMessageHook {
+public:
+    virtual ~TFormMessageHook() = default;
+    virtual void HookMessage(TMessage& message) = 0;
+    // The style bits of the form's window as it is created.
+    virtual void HookCreateParams(DWORD& style, DWORD& exStyle) {}
+    // Paints the client background instead of the form's colour; false: not painted.
+    virtual bool HookPaintBackground(TCanvas& canvas) { return false; }
+};
+
 // A top-level window. Width/Height are the outer size; ClientWidth/ClientHeight the client.
 // Dialog keys (Tab, Enter, Escape, accelerators) that the focused control does not keep are
 // offered to the form's controls (CM_DIALOGKEY / CM_DIALOGCHAR) and Tab moves the focus.
@@ -69,6 +81,11 @@ public:
     // Runs OnCreate (call after building the controls).
     void DoCreate();
     void WndProc(TMessage& message) override;
+    // The hook (not owned) sees every message first; null removes it.
+    void SetMessageHook(TFormMessageHook* hook) { FMessageHook = hook; }
+    TFormMessageHook* MessageHook() const { return FMessageHook; }
+    // The form's own handling of a message, without the hook.
+    void PreviousWndProc(TMessage& message);
     // Dialog key handling, also used by controls that get a key they do not want.
     bool DialogKey(WORD key, TShiftState shift);
     bool DialogChar(char ch, TShiftState shift);
@@ -92,6 +109,7 @@ private:
     HICON FIcon = nullptr;
     bool FInModal = false;
     bool FPositioned = false;
+    TFormMessageHook* FMessageHook = nullptr;
 };
 
 class TForm : public TCustomForm {

@@ -74,6 +74,13 @@ void DrawGlyph(TCanvas& cv, int x, int y, TGlyph glyph, uint32_t c, uint32_t acc
     }
 }
 
+// The colour half way between a and b.
+uint32_t Mix(uint32_t a, uint32_t b) {
+    uint32_t r = 0;
+    for (int shift : {0, 8, 16}) r |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+    return r;
+}
+
 TbsBitmap ToBitmap24(const TPixelImage& image) {
     TbsBitmap bmp(image.Width, image.Height, 24);
     for (int y = 0; y < image.Height; ++y)
@@ -147,13 +154,20 @@ void DrawCaptionButtons(const TTheme& t, const std::string& dir) {
             TGlyph g = col < 4 ? normal[row] : restored[row];
             uint32_t glyph = state == 3 ? t.GlyphInactive : t.Glyph;
             bool closeRow = row == 0;
-            if (state == 1 || state == 2) {
-                uint32_t fill = closeRow ? (state == 1 ? t.Close : (t.Close & 0xFEFEFE) >> 1 | 0x202020)
-                                         : (state == 1 ? t.FaceHot : t.FaceDown);
+            uint32_t mark = state == 3 ? t.GlyphInactive : t.Accent;
+            if (closeRow && (state == 1 || state == 2)) {
+                uint32_t fill = state == 1 ? t.Close : (t.Close & 0xFEFEFE) >> 1 | 0x202020;
                 cv.Box(x, y, 15, 11, fill, fill, t.Frame);
-                if (closeRow) glyph = 0xFFFFFF;
+                glyph = 0xFFFFFF;
+            } else if (state == 1) {
+                // Under the mouse: an accent-tinted key with an accent rim, plain to see on the frame.
+                cv.Box(x, y, 15, 11, Mix(t.AccentSoft, t.AccentLight), t.AccentLight, t.Frame);
+                glyph = t.Accent;
+            } else if (state == 2) {
+                cv.Box(x, y, 15, 11, t.Accent, t.Accent, t.Frame);
+                glyph = mark = 0xFFFFFF;
             }
-            DrawGlyph(cv, x + 4, y + 2, g, glyph, state == 3 ? t.GlyphInactive : t.Accent);
+            DrawGlyph(cv, x + 4, y + 2, g, glyph, mark);
         }
     ToBitmap24(cv.Image).SaveToFile(dir + "captionbuttons.bmp");
 }

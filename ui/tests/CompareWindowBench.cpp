@@ -21,12 +21,6 @@ using namespace corvelle::testing;
 
 namespace {
 
-// Until both panes and the result fields are painted.
-void PaintNow(TfrmMain& form) {
-    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpMessages();
-}
-
 // Median of a few runs of fn, in milliseconds.
 double Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& fn) {
     std::vector<double> t;
@@ -57,7 +51,7 @@ int main() {
         for (int i = 0; i < std::max(1, atoi(keys)); ++i) {
             const double start = NowMs();
             SendMessageA(form->Article1.rchArticle->Handle(), WM_CHAR, 'x', 1);
-            PaintNow(*form);
+            PaintNow(form->Handle());
             t.push_back(NowMs() - start);
         }
         std::sort(t.begin(), t.end());
@@ -74,7 +68,7 @@ int main() {
         PumpMessages();
         const double ms = Measure(3, [] {}, [&] {
             ClickControl(*form->btnCompareEx);
-            PaintNow(*form);
+            PaintNow(form->Handle());
         });
         const bool intact = form->Article1.rchArticle->Text() == a1 && form->Article2.rchArticle->Text() == a2;
         std::printf("Compare %5d + %5d words, click to painted %10.1f   (duplicate %s %%, texts %s)\n", words, words, ms,
@@ -102,25 +96,25 @@ int main() {
         form->RenderHighlights(2, e.FWords2);
         std::printf("  rebuild of pane 2 (slice clear, stream-in)   %10.1f\n", NowMs() - t);
         t = NowMs();
-        PaintNow(*form);
+        PaintNow(form->Handle());
         std::printf("  paint                                        %10.1f\n", NowMs() - t);
     }
     // The 30,000-word pair is still loaded.
     form->Article2.edtKw->SetText("the");
     const double density = Measure(3, [] {}, [&] {
         ClickControl(*form->Article2.btnCalculateKwDensity);
-        PaintNow(*form);
+        PaintNow(form->Handle());
     });
     std::printf("Keyword density, 30000 words, 'the' (%s hits) %10.1f\n", form->Article2.edtDensTotal->Text().c_str(), density);
     const double key = Measure(3, [] {}, [&] {
         SendMessageA(form->Article1.rchArticle->Handle(), WM_CHAR, 'x', 1);
-        PaintNow(*form);
+        PaintNow(form->Handle());
     });
     std::printf("One keystroke in a 30000-word pane             %10.1f\n", key);
     ClickControl(*form->btnCompareEx);
     const double clear = Measure(1, [] {}, [&] {
         ClickControl(*form->Article2.btnClearH);
-        PaintNow(*form);
+        PaintNow(form->Handle());
     });
     std::printf("Clear Highlighting, compared 30000-word pane   %10.1f\n", clear);
 
@@ -147,7 +141,7 @@ int main() {
                 prevColor = w.Color;
             }
             Comparing = false;
-            PaintNow(*form);
+            PaintNow(form->Handle());
         });
         std::printf("Run-by-run rebuild of one %5d-word pane      %10.1f\n", words, ms);
     }

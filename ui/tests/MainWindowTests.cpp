@@ -27,6 +27,9 @@
 #include "SkinData.h"
 #include "TbsSkinMessage.h"
 #include "TbsSkinStdLabel.h"
+#include "SkinData.h"
+#include "TbsSkinForm.h"
+#include "TbsSkinPopupWindow.h"
 
 using namespace corvelle;
 using namespace corvelle::testing;
@@ -489,8 +492,11 @@ TEST_F(MainWindowTest, UnreadableIconIsReportedAndTheWindowStillOpens) {
 
 TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
     TfrmMain& f = Open();
-    EXPECT_EQ(f.ClientWidth(), 753);
-    EXPECT_EQ(f.ClientHeight(), 520);
+    // A 753 x 553 window; the built-in skin's frame keeps 8 / 25 / 8 / 6 pixels of it.
+    EXPECT_EQ(f.Width(), 753);
+    EXPECT_EQ(f.Height(), 553);
+    EXPECT_EQ(f.ClientWidth(), 753 - 16);
+    EXPECT_EQ(f.ClientHeight(), 553 - 31);
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     RECT r{};
@@ -688,4 +694,60 @@ TEST_F(MainWindowTest, DocumentTwinsImportAsTheSameArticle) {
         ClickControl(*f.btnCompareEx);
         EXPECT_EQ(Shown(f.edtDuplicate), "100") << feature;
     }
+}
+
+TEST_F(MainWindowTest, ExampleSkinFromDbskinReachesTheFrameAndRefitsEveryLabel) {
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\n");
+    ASSERT_TRUE(CopyFileA(CORVELLE_EXAMPLE_SKIN, (Dir + SkinFileName).c_str(), FALSE));
+    TfrmMain& f = Open();
+    ASSERT_TRUE(Errors.empty()) << Errors[0];
+    ASSERT_EQ(f.bsSkinData1->SkinName, "Slate");
+    EXPECT_TRUE(f.bsSkinForm1->SkinSupport());
+    EXPECT_EQ(f.Width() - f.ClientWidth(), 16);
+    // Every label now measures its caption in the example skin's label font (Verdana 13).
+    TBitmap scratch(1, 1);
+    TCanvas& c = scratch.Canvas();
+    c.Font().SetName("Verdana");
+    c.Font().SetHeight(13);
+    int labels = 0;
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+        auto* label = dynamic_cast<TbsSkinStdLabel*>(f.Components(i));
+        if (!label || label->Caption().empty()) continue;
+        ++labels;
+        EXPECT_GE(label->SkinIndex(), 0) << label->Caption();
+        c.Font().SetStyle(dynamic_cast<TbsSkinLinkLabel*>(label) ? fsUnderline : 0);
+        EXPECT_EQ(label->Width(), c.TextWidth(label->Caption())) << label->Caption();
+        EXPECT_LE(label->Left() + label->Width(), label->Parent()->ClientWidth()) << label->Caption();
+        // No control of its line covers it.
+        const RECT lr = label->BoundsRect();
+        for (int k = 0; k < label->Parent()->ControlCount(); ++k) {
+            TControl* other = label->Parent()->Controls(k);
+            if (other == label || !other->Visible()) continue;
+            RECT o = other->BoundsRect(), both;
+            EXPECT_FALSE(IntersectRect(&both, &lr, &o)) << label->Caption() << " under " << other->Name() << " at " << o.left;
+        }
+    }
+    EXPECT_GE(labels, 14);
+    // The built-in skin's font (Tahoma 12) measures the long label differently: it was re-fitted.
+    c.Font().SetName("Tahoma");
+    c.Font().SetHeight(12);
+    c.Font().SetStyle(0);
+    EXPECT_NE(f.lblMinLength->Width(), c.TextWidth(f.lblMinLength->Caption()));
+}
+
+TEST_F(MainWindowTest, SystemMenuOfTheMainWindow) {
+    TfrmMain& f = Open();
+    RECT wr;
+    GetWindowRect(f.Handle(), &wr);
+    SendMessageA(f.Handle(), WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 300, wr.top + 13));
+    ASSERT_TRUE(f.bsSkinForm1->SkinMenu().Visible());
+    TbsSkinPopupWindow* w = f.bsSkinForm1->SkinMenu().Level(0);
+    Strings captions;
+    for (int i = 0; i < w->ItemCount(); ++i) captions.push_back(w->Item(i)->MenuItem()->Caption);
+    EXPECT_EQ(captions, (Strings{"Mi&nimize", "Ma&ximize", "-", "&Close"}));
+    EXPECT_EQ(w->Item(3)->MenuItem()->ShortCut, "Alt+F4");
+    // No skin font in the main window's menus: Arial 14 in items 20 pixels high.
+    EXPECT_EQ(RectHeight(w->Item(0)->Rect), 20);
+    f.bsSkinForm1->SkinMenu().KeyDown(VK_ESCAPE);
+    EXPECT_FALSE(f.bsSkinForm1->SkinMenu().Visible());
 }

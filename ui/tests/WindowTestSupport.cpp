@@ -15,6 +15,18 @@ void PumpMessages() {
     Application->ProcessMessages();
 }
 
+void PaintNow(HWND wnd) {
+    RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages();
+}
+
+double NowMs() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
+}
+
 void ClickControl(TControl& control) {
     // Windowless controls get the click through their parent's window.
     POINT p{control.Width() / 2, control.Height() / 2};

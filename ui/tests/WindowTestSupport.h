@@ -17,6 +17,10 @@ namespace testing {
 
 // Dispatches every pending message of this thread.
 void PumpMessages();
+// Paints the window and all its children now, then dispatches what that posted.
+void PaintNow(HWND wnd);
+// A monotonic clock in milliseconds, for the benchmarks.
+double NowMs();
 // A left click in the middle of a control, sent as the mouse messages a user's click gives.
 void ClickControl(TControl& control);
 // Types text into a window as WM_CHAR messages (CR LF is typed as one Enter).
@@ -48,14 +52,6 @@ struct TCapture {
     int Count(uint32_t rgb) const;
 };
 TCapture CaptureClient(HWND wnd);
-
-// The performance counter in milliseconds (benchmarks).
-inline double NowMs() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
-}
 
 }  // namespace testing
 }  // namespace corvelle

@@ -48,7 +48,8 @@ echo "$listing" >"$out/windows-before.txt"
 
 # Client origin of the main window (first line), then the two panes: the rich edits, left first.
 read -r cx cy cw ch < <(echo "$listing" | head -n 1 | cut -f2 | tr ',' ' ')
-[ "$cw" = 753 ] && [ "$ch" = 520 ] || fail "client area is ${cw}x${ch}, not 753x520"
+# A 753 x 553 window less the built-in skin's frame (8 left and right, 25 above, 6 below).
+[ "$cw" = 737 ] && [ "$ch" = 522 ] || fail "client area is ${cw}x${ch}, not 737x522"
 mapfile -t panes < <(echo "$listing" | awk -F'\t' 'tolower($1) ~ /richedit/ {print $2}' | sort -t, -n -k1)
 [ ${#panes[@]} = 2 ] || fail "expected two article panes, found ${#panes[@]}"
 
@@ -70,7 +71,7 @@ sleep 0.4
 xdotool click 1
 
 # The duplicate field: the edit at 104,10 of the bottom bar (62 high, at the client's bottom).
-dup_x=$((cx + 104)); dup_y=$((cy + 520 - 62 + 10))
+dup_x=$((cx + 104)); dup_y=$((cy + ch - 62 + 10))
 shown=
 for _ in $(seq 20); do
   sleep 0.5
