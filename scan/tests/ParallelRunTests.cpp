@@ -28,6 +28,9 @@ TEST(ParallelRun, RaisesTheFirstFailureAfterAllThreadsStop) {
                              [&](size_t i, unsigned) {
                                  ++started;
                                  if (i == 10) throw std::runtime_error("item 10");
+                                 // Slow items, so that the other worker cannot finish them all while
+                                 // the failing one is descheduled on a loaded machine.
+                                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                              }),
                  std::runtime_error);
     EXPECT_LT(started.load(), 100000);  // the rest is skipped
