@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Classes.h"
+#include "CodePage.h"
 #include "BannerLoader.h"
 #include "BannerRotation.h"
 #include "BuiltinSkin.h"
@@ -16,12 +17,12 @@
 #include "Configuration.h"
 #include "GIFAnimator.h"
 #include "Image.h"
+#include "ArticleImport.h"
 #include "ImportDialog.h"
 #include "KeywordDensity.h"
 #include "ProfileFile.h"
 #include "Segmenter.h"
 #include "SysUtils.h"
-#include "WordDocument.h"
 #include "TbsSkinBevel.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinComboBox.h"
@@ -260,6 +261,7 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
     a.rchArticle->SetName("rchArticle" + n);
     a.rchArticle->SetAlign(TAlign::alClient);
     a.rchArticle->SetVScrollBar(a.scrArticle);
+    a.rchArticle->PlainTextPaste = true;
     a.rchArticle->OnChange = [this, pane](TObject*) { ArticleChange(pane); };
 }
 
@@ -420,6 +422,7 @@ void TfrmMain::ClearArticle(int pane) {
 }
 
 void TfrmMain::ClearHighlighting(int pane) {
+    TWaitCursor wait;
     TbsSkinRichEdit& edit = *Article(pane).rchArticle;
     const std::string text = edit.Text();
     if (pane == 1) ParseArticle(text, FEngine.FWords1, FEngine.FSentences1, FEngine.FParagraphs1);
@@ -506,6 +509,7 @@ void TfrmMain::btnCompareExClick(TObject* Sender) {
     if (Trim(FEngine.FText1).empty() || Trim(FEngine.FText2).empty()) {
         return;
     }
+    TWaitCursor wait;
     TComparingScope comparing;
     // Truncated toward zero; the engine compares anything below 1 as 1.
     FEngine.FMinLength = int32_t(std::trunc(std::clamp(minNumWords->Value(), -2147483648.0, 2147483647.0)));
@@ -524,11 +528,13 @@ void TfrmMain::btnCompareExClick(TObject* Sender) {
 }
 
 void TfrmMain::RunKeywordDensity(int pane) {
+    TWaitCursor wait;
     TArticleControls& a = Article(pane);
     TbsSkinRichEdit& edit = *a.rchArticle;
     const std::string text = edit.Text();
+    static const TCaseFold fold = SystemCaseFold();
     const TKeywordDensity density =
-        corvelle::CalculateKeywordDensity(text, a.edtKw->Text(), int(std::lround(a.edtWords->Value())));
+        corvelle::CalculateKeywordDensity(text, a.edtKw->Text(), int(std::lround(a.edtWords->Value())), fold);
     // The pane is reset and marked in one stream-in: black text, no bold, white background, and
     // yellow under every hit (overlapping hits join), so a long pane with many hits stays
     // responsive.
@@ -550,8 +556,14 @@ void TfrmMain::RunKeywordDensity(int pane) {
     }
     add(done, text.size(), NoHighlight);
     FillPane(edit, runs);
-    edit.SetSelStart(0);
-    edit.SetSelLength(0);
+    // The last hit stays selected, as marking hit by hit through the selection leaves it.
+    if (!density.Positions.empty()) {
+        edit.SetSelStart(density.Positions.back());
+        edit.SetSelLength(int(length));
+    } else {
+        edit.SetSelStart(0);
+        edit.SetSelLength(0);
+    }
     a.edtDensTotal->SetValue(density.Occurrences);
     a.edtDensPerc->SetValueType(TbsValueType::vtFloat);
     a.edtDensPerc->SetDecimal(2);
@@ -563,19 +575,15 @@ void TfrmMain::ImportArticle(int pane) {
     if (!ChooseImportFile(fileName)) {
         return;
     }
+    TWaitCursor wait;
+    // Read and converted in full first: a file that cannot be imported leaves the pane as it was.
+    const TImportedArticle article = ReadImportedArticle(fileName);
     TbsSkinRichEdit& edit = *Article(pane).rchArticle;
-    edit.Lines().Clear();
-    // The platform's error for a file that cannot be opened, before either reader runs.
-    { TFileStream check(fileName, fmOpenRead); }
-    // Word-processor documents go through the word processor (or the native reader); an
-    // OpenDocument text is one too, whatever its name says.
-    const std::string lower = LowerCase(fileName);
-    if (lower.find(".doc") != std::string::npos || ExtractFileExt(lower) == ".odt") {
-        const std::string text = ReadWordDocument(fileName);
-        edit.Lines().SetText(text);
+    if (!article.RichText || !edit.SetRtf(article.Content)) {
+        edit.Lines().SetText(article.Content);
+    }
+    if (article.Document) {
         Application->ProcessMessages();
-    } else {
-        edit.Lines().LoadFromFile(fileName);
     }
 }
 

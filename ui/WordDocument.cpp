@@ -158,6 +158,12 @@ std::string Utf8ToAnsi(const std::string& utf8) {
 
 }  // namespace
 
+bool WordProcessorInstalled() {
+    TComInitializer com;
+    CLSID clsid;
+    return SUCCEEDED(CLSIDFromProgID(L"Word.Application", &clsid));
+}
+
 bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
     TComInitializer com;
     CLSID clsid;
@@ -190,25 +196,28 @@ bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
     return true;
 }
 
-std::string ReadDocumentNatively(const std::string& fileName) {
-    TMemoryStream file;
-    file.LoadFromFile(fileName);
-    const std::string bytes(reinterpret_cast<const char*>(file.Memory()), size_t(file.Size()));
-    return Utf8ToAnsi(ReadDocumentText(bytes));
+std::string ReadDocumentNatively(const std::string& fileBytes) {
+    return Utf8ToAnsi(ReadDocumentText(fileBytes));
 }
 
-std::string ReadWordDocument(const std::string& fileName) {
+std::string ReadWordDocument(const std::string& fileName, const std::string& fileBytes) {
     std::string text;
     if (ReadThroughWordProcessor(fileName, text)) {
         return text;
     }
     try {
-        return ReadDocumentNatively(fileName);
+        return ReadDocumentNatively(fileBytes);
     } catch (const EDocumentError& e) {
-        const bool notArchive = e.Message() == "the file is not a zip archive";
-        throw EDocumentError(Format("Cannot read document %s: no word processor is installed%s", fileName.c_str(),
-                                    notArchive ? " (without one only .docx and .odt documents can be read)"
-                                               : (" and the document cannot be read: " + e.Message()).c_str()));
+        // A .docx or .odt the reader cannot read is damaged: its own reason says how. Other
+        // documents (the older binary .doc) really need the word processor.
+        const std::string ext = LowerCase(ExtractFileExt(fileName));
+        const bool nativeFormat = ext == ".docx" || ext == ".odt";
+        if (nativeFormat || e.Message() != "the file is not a zip archive") {
+            throw EDocumentError(Format("Cannot read document %s: %s", fileName.c_str(), e.Message().c_str()));
+        }
+        throw EDocumentError(Format("Cannot read document %s: no word processor is installed (without one only "
+                                    ".docx and .odt documents can be read)",
+                                    fileName.c_str()));
     }
 }
 
