@@ -332,8 +332,16 @@ void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
     if (FBannerPath.empty()) {
         panBanner->Hide();
     } else {
-        // A picture that cannot be decoded raises here and ends the configuration.
-        switch (LoadBannerImage(chosen, ProgramDir, *gifBanner, *imgBanner)) {
+        // A picture that cannot be decoded (or is too large to show) raises here and ends the
+        // configuration; the strip is hidden, so the window stays as without a banner.
+        TBannerView view = TBannerView::None;
+        try {
+            view = LoadBannerImage(chosen, ProgramDir, *gifBanner, *imgBanner);
+        } catch (...) {
+            panBanner->Hide();
+            throw;
+        }
+        switch (view) {
         case TBannerView::None:
             panBanner->Hide();
             break;

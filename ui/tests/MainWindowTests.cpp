@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <memory>
 
@@ -590,13 +592,42 @@ TEST_F(MainWindowTest, BannerAndLinksComeFromTheConfiguration) {
     }
 }
 
-TEST_F(MainWindowTest, UndecodableBannerIsReportedAndTheWindowStillOpens) {
-    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Branded\r\nBannerPath1=ad.gif\r\n");
-    WriteFile(Dir + "dbimg1.dat", "GIF89a but nothing after");
-    TfrmMain& f = Open();
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_EQ(f.Caption(), "Branded");
-    EXPECT_TRUE(IsWindowVisible(f.Handle()));
+TEST_F(MainWindowTest, AnUnusableBannerFailsOnceAndTheWindowStaysUsable) {
+    auto fixture = [](const char* name) {
+        std::ifstream in(std::string(CORVELLE_IMAGES_TEST_DATA) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* name;
+        const char* bannerPath;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"undecodable", "ad.gif", std::string("GIF89a\x04\0\x02\0\0\0\0X;", 15), "EInvalidGraphicOperation: Stream read error"},
+        {"GIF screen of 5000 x 4000", "ad.gif", fixture("huge-screen.gif"), "EInvalidGraphicOperation: GIF logical screen too large"},
+        {"JPEG of 5000 x 5000", "ad.jpg", fixture("huge.jpg"), "EJPEG: JPEG error #41"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(c.bytes.size(), 14u) << c.name;
+        Dir = NewTempDir();
+        WriteFile(Dir + ConfigFileName, std::string("[Settings]\r\nAppName=Branded\r\nBannerPath1=") + c.bannerPath + "\r\n");
+        WriteFile(Dir + "dbimg1.dat", c.bytes);
+        TfrmMain& f = Open();
+        ASSERT_EQ(Errors.size(), 1u) << c.name;
+        EXPECT_EQ(Errors[0].rfind(c.error, 0), 0u) << Errors[0];
+        EXPECT_EQ(f.Caption(), "Branded") << c.name;
+        EXPECT_TRUE(IsWindowVisible(f.Handle())) << c.name;
+        EXPECT_FALSE(f.panBanner->Visible()) << c.name;
+        // Repainting raises nothing more, and the articles work.
+        RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+        SetPane(1, "still usable");
+        EXPECT_EQ(Counts(1), (Strings{"2", "1", "1"})) << c.name;
+        EXPECT_EQ(Errors.size(), 1u) << c.name;
+        Errors.clear();
+        delete Form;
+        Form = nullptr;
+    }
 }
 
 namespace {
