@@ -242,8 +242,12 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
     MakeLabel(this, a.panCounts, 160, 29, "Sentences,");
     a.edtParag = MakeNumber(this, a.panCounts, 228, 26, 49, 18, false);
     MakeLabel(this, a.panCounts, 280, 29, "Paragraphs");
-    MakeLabel(this, a.panCounts, 8, 58, "Keyword phrase:");
-    a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 100, 55, 242, 18);
+    // The label measures its text a few pixels narrower than it draws it, which cut off the
+    // colon: it gets room of its own, and the field starts after it and ends where the counts row does.
+    TbsSkinStdLabel* kwLabel = MakeLabel(this, a.panCounts, 8, 58, "Keyword phrase:");
+    kwLabel->SetAutoSize(false);
+    kwLabel->SetWidth(100);
+    a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 110, 55, 232, 18);
     a.btnCalculateKwDensity = MakeButton(this, a.panCounts, 8, 83, 174, 20, "Calculate Keyword Density",
                                          [this, pane](TObject*) { RunKeywordDensity(pane); });
     a.edtDensPerc = MakeNumber(this, a.panCounts, 188, 84, 49, 18, true);

@@ -246,6 +246,7 @@ void TCustomRichEdit::CreateHandleDone() {
     ::SendMessageA(h, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     ::SendMessageA(h, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE);
     ::SendMessageA(h, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+    ApplyTextMargins();
     ApplyDefaultFormat();
     if (FDiscarding) {
         FText.clear();
@@ -290,6 +291,16 @@ void TCustomRichEdit::DiscardContent() {
         throw;
     }
     FDiscarding = false;
+}
+
+void TCustomRichEdit::ApplyTextMargins() {
+    // The control takes no margins of its own (EM_SETMARGINS): its formatting rectangle is
+    // inset instead, anew at every size.
+    RECT r{};
+    ::GetClientRect(Handle(), &r);
+    r.left += TextMargin;
+    r.right = std::max(r.left + 1, r.right - TextMargin);
+    ::SendMessageA(Handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
 }
 
 CHARFORMAT2A TCustomRichEdit::DefaultCharFormat() {
@@ -492,6 +503,10 @@ void TCustomRichEdit::Change() {
 
 void TCustomRichEdit::WndProc(TMessage& m) {
     switch (m.Msg) {
+    case WM_SIZE:
+        TWinControl::WndProc(m);
+        ApplyTextMargins();
+        return;
     case WM_PASTE:
         if (!PlainTextPaste) break;
         PastePlainText();

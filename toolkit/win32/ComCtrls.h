@@ -100,6 +100,8 @@ public:
     // Paste (Ctrl+V, Shift+Insert, WM_PASTE) inserts the clipboard's plain text in the
     // control's own font, dropping the source's colours, sizes and spacing.
     bool PlainTextPaste = false;
+    // Pixels between the text and the control's left and right borders.
+    static constexpr int TextMargin = 3;
     // Inserts the clipboard's text at the selection in the control's font (undoable).
     void PastePlainText();
 
@@ -128,6 +130,7 @@ protected:
     bool WantsKey(WORD key) override { return key == VK_RETURN; }
     // The control's default character format follows Font.
     void ApplyDefaultFormat();
+    void ApplyTextMargins();
     // The control's font as a character format, automatic background.
     CHARFORMAT2A DefaultCharFormat();
     // Streams data in with format SF_RTF or SF_TEXT; throws nothing, returns success.

@@ -755,3 +755,46 @@ TEST_F(MainWindowTest, PasteInsertsPlainTextInThePaneFont) {
         EXPECT_EQ(CaptureClient(Pane(1).Handle()).Count(0xFF0000), 0) << way.name;
     }
 }
+
+TEST_F(MainWindowTest, LabelsLinksAndPanesDrawInFull) {
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\n");  // no links configured: both labels empty
+    TfrmMain& f = Open();
+    for (int pane : {1, 2}) {
+        // The colon of "Keyword phrase:" is the label's and shows before the field.
+        TbsSkinStdLabel* label = nullptr;
+        for (int i = 0; i < f.ComponentCount(); ++i) {
+            auto* l = dynamic_cast<TbsSkinStdLabel*>(f.Components(i));
+            if (l && l->Caption() == "Keyword phrase:" && l->Parent() == f.Article(pane).panCounts) label = l;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->Left() + label->Width(), f.Article(pane).edtKw->Left()) << pane;
+        // The text ends inside the label, not cut off at its edge.
+        UpdateWindow(f.Article(pane).panCounts->Handle());
+        const TCapture counts = CaptureClient(f.Article(pane).panCounts->Handle());
+        const uint32_t paper = counts.Pixels[size_t(label->Top()) * size_t(counts.Width) + size_t(label->Left())];
+        int lastInk = -1;
+        for (int y = label->Top(); y < label->Top() + label->Height(); ++y) {
+            for (int x = label->Left(); x < label->Left() + label->Width(); ++x) {
+                if (counts.Pixels[size_t(y) * size_t(counts.Width) + size_t(x)] != paper) lastInk = std::max(lastInk, x);
+            }
+        }
+        EXPECT_GT(lastInk, label->Left()) << pane;
+        EXPECT_LT(lastInk, label->Left() + label->Width() - 2) << pane;
+        // Text keeps a small margin from the pane's left border.
+        RECT r{};
+        SendMessageA(Pane(pane).Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        EXPECT_GE(r.left, 2) << pane;
+    }
+    // An empty link label draws nothing, not an underline stub.
+    UpdateWindow(f.panBottom->Handle());
+    const TCapture bottom = CaptureClient(f.panBottom->Handle());
+    for (TbsSkinLinkLabel* link : {f.lblLink1URL, f.lblLink2URL}) {
+        ASSERT_EQ(link->Caption(), "");
+        const uint32_t background = bottom.Pixels[size_t(link->Top()) * size_t(bottom.Width) + size_t(link->Left())];
+        for (int y = link->Top(); y < link->Top() + link->Height(); ++y) {
+            for (int x = link->Left(); x < link->Left() + std::max(link->Width(), 8); ++x) {
+                EXPECT_EQ(bottom.Pixels[size_t(y) * size_t(bottom.Width) + size_t(x)], background) << x << "," << y;
+            }
+        }
+    }
+}
