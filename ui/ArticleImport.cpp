@@ -10,14 +10,6 @@ namespace corvelle {
 
 namespace {
 
-std::string WideToAnsi(const wchar_t* text, int length) {
-    if (length <= 0) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 std::string Utf16ToAnsi(const std::string& bytes, size_t from, bool bigEndian) {
     std::wstring wide;
     wide.reserve((bytes.size() - from) / 2);
@@ -26,14 +18,7 @@ std::string Utf16ToAnsi(const std::string& bytes, size_t from, bool bigEndian) {
         const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
         wide += wchar_t(lo | (hi << 8));
     }
-    return WideToAnsi(wide.data(), int(wide.size()));
-}
-
-std::string Utf8ToAnsi(const std::string& bytes, size_t from) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + from, int(bytes.size() - from), nullptr, 0);
-    std::wstring wide(size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data() + from, int(bytes.size() - from), wide.data(), n);
-    return WideToAnsi(wide.data(), n);
+    return AnsiFromWide(wide.data(), int(wide.size()));
 }
 
 bool StartsWith(const std::string& bytes, const char* prefix, size_t length) {
@@ -65,7 +50,7 @@ std::string ImportedPlainText(const std::string& fileName, const std::string& by
     if (controls > bytes.size() / 100) {
         throw EDocumentError(Format("Cannot import %s: it is not a text file (it holds binary data)", fileName.c_str()));
     }
-    if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) return Utf8ToAnsi(bytes, 3);
+    if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) return AnsiFromUtf8(bytes.substr(3));
     return bytes;
 }
 

@@ -6,6 +6,10 @@
 
 namespace corvelle {
 
+// Text in the system code page from UTF-16 and from UTF-8 (characters it lacks become '?').
+std::string AnsiFromWide(const wchar_t* text, int length);
+std::string AnsiFromUtf8(const std::string& utf8);
+
 // Whether a word processor is installed (its automation object is registered).
 bool WordProcessorInstalled();
 

@@ -677,17 +677,7 @@ void PutRichPassageOnClipboard(HWND owner) {
     const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
                             "\\f0\\fs72\\cf1\\highlight2\\b  copied}";
     const std::string text = " copied";
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    for (auto [format, data] : {std::pair{UINT(RegisterClipboardFormatA("Rich Text Format")), rtf}, std::pair{UINT(CF_TEXT), text}}) {
-        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, data.size() + 1);
-        char* p = static_cast<char*>(GlobalLock(mem));
-        std::copy(data.begin(), data.end(), p);
-        p[data.size()] = 0;
-        GlobalUnlock(mem);
-        SetClipboardData(format, mem);
-    }
-    CloseClipboard();
+    PutOnClipboard(owner, {{RegisterClipboardFormatA("Rich Text Format"), rtf}, {CF_TEXT, text}});
 }
 
 CHARFORMAT2A FormatAt(TCustomRichEdit& edit, int at) {
