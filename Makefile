@@ -6,7 +6,7 @@ FUZZ    := build/fuzz
 JOBS    ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: need-setup all setup native windows run test test-native test-windows fuzz-build fuzz clean
+.PHONY: need-setup all setup native windows run test test-native test-windows dist fuzz-build fuzz clean
 
 all: native windows
 
@@ -29,6 +29,10 @@ test-native: native
 test-windows: windows
 	scripts/with-display.sh ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)
 test: test-native test-windows
+
+# The release folder and zip in build/windows/dist (see docs/distributing.md).
+dist: windows
+	cmake --build $(WINDOWS) --target dist
 
 run: need-setup windows
 	scripts/run.sh $(WINDOWS)

@@ -8,8 +8,7 @@
 #include "Classes.h"
 #include "FileFormats.h"
 #include "GIFImage.h"
-#include "JPEGDecoder.h"
-#include "PictureHeaders.h"
+#include "PictureCheck.h"
 #include "SysUtils.h"
 
 namespace corvelle::cli {
@@ -28,38 +27,8 @@ std::string ColorText(uint32_t color) {
     return Format("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-// JSON string for UTF-8 text (the GIF messages are UTF-8): valid sequences pass unchanged,
-// stray bytes are escaped as code points 0x80..0xFF.
-std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        unsigned char c = p[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool valid = len > 1 && i + len <= n;
-        for (size_t k = 1; valid && k < len; ++k) valid = (p[i + k] & 0xC0) == 0x80;
-        if (valid) {
-            out.append(text, i, len);
-            i += len;
-            continue;
-        }
-        out += JsonString(std::string(1, static_cast<char>(c))).substr(1, std::string::npos);
-        out.pop_back();
-        ++i;
-    }
-    return out + "\"";
-}
-
 // An empty (0-byte) GIF has no version.
 const char* VersionText(int version) { return version == 1 ? "87a" : version == 2 ? "89a" : "none"; }
-
-std::vector<uint8_t> ReadAll(const std::string& fileName) {
-    TFileStream stream(fileName, fmOpenRead);
-    std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
-    if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    return bytes;
-}
 
 void WritePPM(const std::string& fileName, const TDIBits& bits) {
     std::string data = Format("P6\n%d %d\n255\n", bits.Width, bits.Height);
@@ -89,19 +58,14 @@ int Run(const Args& args) {
         throw UsageError{"--frame needs a frame number, not " + frameText};
 
     std::string className;
-    int width = 0, height = 0;
-    std::unique_ptr<TGIFImage> gif;
+    TPictureCheck picture;
     std::vector<FrameReport> frames;
     TDIBits framePixels;
     try {
         TGraphicClass graphicClass = GraphicClassForFile(file);
         className = graphicClass->ClassName;
-        std::vector<uint8_t> bytes = ReadAll(file);
-        if (graphicClass == &GraphicClassGIF) {
-            gif = std::make_unique<TGIFImage>();
-            gif->ReadBytes(bytes.data(), bytes.size());
-            width = gif->Width();
-            height = gif->Height();
+        picture = CheckPicture(file, graphicClass);
+        if (TGIFImage* gif = picture.GIF.get()) {
             for (int i = 0; i < gif->FrameCount(); ++i) {
                 TGIFFrame& f = gif->Frame(i);
                 FrameReport r;
@@ -127,22 +91,12 @@ int Run(const Args& args) {
                 framePixels = gif->Frame(frameIndex).Bitmap();
             }
         } else if (graphicClass == &GraphicClassJPEG) {
-            TJPEGHeader header = ReadJPEGHeader(bytes.data(), bytes.size());
-            // The window decodes on first paint; a file whose pixels fail would fail there.
-            TDIBits bits = DecodeJPEG(bytes.data(), bytes.size());
-            width = header.Width;
-            height = header.Height;
             if (wantFrame) {
                 if (frameIndex != 0) throw UsageError{"a JPEG picture has only frame 0"};
-                framePixels = std::move(bits);
+                framePixels = std::move(picture.JPEGPixels);
             }
-        } else {
-            TPictureSize size = graphicClass == &GraphicClassBitmap ? ReadBitmapSize(bytes.data(), bytes.size())
-                                : graphicClass == &GraphicClassIcon ? ReadIconSize(bytes.data(), bytes.size())
-                                                                    : ReadMetafileSize(bytes.data(), bytes.size());
-            width = size.Width;
-            height = size.Height;
-            if (wantFrame) throw UsageError{"--frame is available for GIF and JPEG pictures"};
+        } else if (wantFrame) {
+            throw UsageError{"--frame is available for GIF and JPEG pictures"};
         }
     } catch (const Exception& e) {
         if (!json) throw;
@@ -155,8 +109,8 @@ int Run(const Args& args) {
 
     if (json) {
         std::string out = "{\"file\":" + JsonText(file) + ",\"class\":" + JsonText(className) +
-                          Format(",\"width\":%d,\"height\":%d", width, height);
-        if (gif) {
+                          Format(",\"width\":%d,\"height\":%d", picture.Width, picture.Height);
+        if (TGIFImage* gif = picture.GIF.get()) {
             out += Format(",\"version\":\"%s\",\"screenWidth\":%d,\"screenHeight\":%d,\"looping\":%s,\"repeatCount\":%d",
                           VersionText(gif->Version()), gif->ScreenWidth(), gif->ScreenHeight(),
                           gif->Looping() ? "true" : "false", gif->RepeatCount());
@@ -178,8 +132,8 @@ int Run(const Args& args) {
         return 0;
     }
 
-    std::printf("file: %s\nclass: %s\nwidth: %d\nheight: %d\n", file.c_str(), className.c_str(), width, height);
-    if (gif) {
+    std::printf("file: %s\nclass: %s\nwidth: %d\nheight: %d\n", file.c_str(), className.c_str(), picture.Width, picture.Height);
+    if (TGIFImage* gif = picture.GIF.get()) {
         std::printf("version: %s\nscreen: %dx%d\nlooping: %s\nrepeat count: %d\nframes: %d\n",
                     VersionText(gif->Version()), gif->ScreenWidth(), gif->ScreenHeight(), gif->Looping() ? "yes" : "no",
                     gif->RepeatCount(), gif->FrameCount());

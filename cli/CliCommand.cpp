@@ -84,6 +84,27 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        unsigned char c = p[i];
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool valid = len > 1 && i + len <= n;
+        for (size_t k = 1; valid && k < len; ++k) valid = (p[i + k] & 0xC0) == 0x80;
+        if (valid) {
+            out.append(text, i, len);
+            i += len;
+            continue;
+        }
+        out += JsonString(std::string(1, static_cast<char>(c))).substr(1, std::string::npos);
+        out.pop_back();
+        ++i;
+    }
+    return out + "\"";
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (!f) throw UsageError{"cannot read " + fileName + ": " + std::strerror(errno)};

@@ -46,6 +46,10 @@ private:
 // Writes a JSON string literal (quotes and escapes; bytes >= 0x80 as \u00XX).
 std::string JsonString(const std::string& text);
 
+// JSON string for UTF-8 text (the readers' messages are UTF-8): valid sequences pass
+// unchanged, stray bytes are escaped as code points 0x80..0xFF.
+std::string JsonText(const std::string& text);
+
 // Reads a whole file as bytes; raises UsageError "cannot read FILE: reason".
 std::string ReadFileBytes(const std::string& fileName);
 

@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "ArticleFile.h"
 #include "CliCommand.h"
 #include "ComparisonEngine.h"
+#include "ComparisonOutput.h"
 #include "Segmenter.h"
 #include "SysUtils.h"
 
@@ -11,21 +13,6 @@ namespace {
 
 using namespace corvelle;
 using namespace corvelle::cli;
-
-int ParseMinimum(const std::string& value) {
-    int n = 0;
-    bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits || !TryStrToInt(value, n) || n < 1)
-        throw UsageError{"--min needs a whole number of at least 1, not '" + value + "'"};
-    return n;
-}
-
-int ParseUnit(const std::string& value) {
-    if (value == "words") return ukWords;
-    if (value == "sentences") return ukSentences;
-    if (value == "paragraphs") return ukParagraphs;
-    throw UsageError{"--unit must be words, sentences or paragraphs, not '" + value + "'"};
-}
 
 void PrintColors(const char* key, const TListWords& words) {
     std::printf("\"%s\":[", key);
@@ -36,12 +23,13 @@ void PrintColors(const char* key, const TListWords& words) {
 int Run(const Args& args) {
     OptionParser options(args);
     const bool json = options.Flag("--json");
-    std::string value;
-    const int minLength = options.Value("--min", value) ? ParseMinimum(value) : 1;
-    const int unit = options.Value("--unit", value) ? ParseUnit(value) : ukWords;
+    std::string html;
+    const bool writeHtml = options.Value("--html", html);
+    const TComparisonOptions settings = TakeComparisonOptions(options);
+    const int minLength = settings.MinLength, unit = settings.UnitKind;
     const Args files = options.Positional(2, 2);
-    const std::string text1 = ArticleTextFromFile(ReadFileBytes(files[0]));
-    const std::string text2 = ArticleTextFromFile(ReadFileBytes(files[1]));
+    const std::string text1 = ReadArticleFile(files[0]);
+    const std::string text2 = ReadArticleFile(files[1]);
 
     TComparisonEngine engine;
     engine.SetText1(text1);
@@ -50,6 +38,7 @@ int Run(const Args& args) {
     engine.FUnitKind = unit;
     const int count = engine.RunComparison();
     const int words2 = engine.FWords2.Count();
+    if (writeHtml) WriteFileBytes(html, ComparisonReportHtml(ReportOf(engine, files[0], files[1], settings)));
     const double percent = TComparisonEngine::DuplicatePercent(count, words2);
     const int shown = TComparisonEngine::ShownPercent(count, words2);
 
@@ -74,6 +63,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("compare", "compare [--min N] [--unit words|sentences|paragraphs] [--json] FILE1 FILE2", &Run);
+CommandRegistration reg("compare", "compare [--min N] [--unit words|sentences|paragraphs] [--json] [--html FILE] FILE1 FILE2", &Run);
 
 }  // namespace

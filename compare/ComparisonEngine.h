@@ -3,15 +3,12 @@
 //
 // The main window owns one engine and keeps its article state current; a Compare command
 // parses both texts into the lists, sets FMinLength and FUnitKind and calls RunComparison.
-// Words compare as integer ids (ASCII-only lower-casing) prepared once per run, and the
-// search jumps between the occurrences of the window's first word (or word pair) in
-// article 2; the outcome of every step, and so every colour, is that of the word-by-word
-// search it replaces.
+// The match search of a run (TMatchSearch) keeps its working state to itself, so engines
+// share nothing and each may run on a thread of its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "UWords.h"
 
@@ -46,6 +43,8 @@ public:
     // Stores a text and parses it into that article's lists (all colours NoHighlight).
     void SetText1(const std::string& text);
     void SetText2(const std::string& text);
+    void SetText1(std::string&& text);  // takes the text over without a copy
+    void SetText2(std::string&& text);
 
     // Paints every window of article 1 found in article 2 and returns the number of words
     // of FWords2 that end up painted. Expects freshly parsed lists.
@@ -62,27 +61,6 @@ public:
     static double DuplicatePercent(int count, int words2);
     // The same as a whole number, halves rounded to even, computed exactly.
     static int ShownPercent(int count, int words2);
-
-private:
-    enum class TScan { None, Success, Wrap };
-
-    bool FindMatch(int First, int Last, int& SearchPos, int& MatchFirst, int& MatchLast);
-    TScan ScanFirstPass(int First, int length, int start, bool wrapped, int32_t current, int& found) const;
-    bool ScanSecondPass(int First, int length, int& found);
-    int BrokenOffset(int First, int length) const;
-    void Prepare();
-    void Paint(int First, int Last, int matchFirst, int32_t color);
-
-    // Per-run working state, rebuilt by Prepare; sized once so the search allocates nothing.
-    std::vector<int32_t> FIds1, FIds2;         // word ids; -1 in article 1: absent from article 2
-    std::vector<int32_t> FPair1;               // id of the pair (w[i], w[i+1]) of article 1 in article 2, or -1
-    std::vector<int32_t> FColors1, FColors2;   // working copies of the word colours
-    // Occurrences of each id (and each pair) of article 2 in text order, grouped by id.
-    std::vector<int32_t> FWordStart, FWordPos, FWordRank;
-    std::vector<int32_t> FPairStart, FPairPos, FPairRank;
-    // Skip links over the occurrence arrays: an occurrence whose word (or either word of the
-    // pair) is painted is dead, and find() jumps to the next live one.
-    mutable std::vector<int32_t> FWordLive, FPairLive;
 };
 
 }  // namespace corvelle

@@ -16,22 +16,58 @@ std::string ReadGuarded(const TConfigKeyReader& read, const std::string& key) {
 
 }  // namespace
 
-TConfigValues ReadConfigValues(const TConfigKeyReader& read) {
-    TConfigValues v;
-    v.AppName = read("AppName");
-    v.AfiliateID = read("AfiliateID");
+namespace {
+
+// Every key with the field it fills, in reading order; banner and link keys are guarded.
+template <class Values, class Fn>
+void VisitConfigFields(Values& v, Fn&& fn) {
+    fn("AppName", v.AppName, false);
+    fn("AfiliateID", v.AfiliateID, false);
     for (size_t i = 0; i < v.BannerPath.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        v.BannerPath[i] = ReadGuarded(read, "BannerPath" + n);
-        v.BannerURL[i] = ReadGuarded(read, "BannerURL" + n);
+        fn("BannerPath" + n, v.BannerPath[i], true);
+        fn("BannerURL" + n, v.BannerURL[i], true);
     }
     for (size_t i = 0; i < v.LinkURL.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        v.LinkURL[i] = ReadGuarded(read, "Link" + n + "URL");
-        v.LinkName[i] = ReadGuarded(read, "Link" + n + "Name");
+        fn("Link" + n + "URL", v.LinkURL[i], true);
+        fn("Link" + n + "Name", v.LinkName[i], true);
     }
-    v.IconPath = read("IconPath");
+    fn("IconPath", v.IconPath, false);
+}
+
+}  // namespace
+
+TConfigValues ReadConfigValues(const TConfigKeyReader& read) {
+    TConfigValues v;
+    VisitConfigFields(v, [&](const std::string& key, std::string& field, bool guarded) {
+        field = guarded ? ReadGuarded(read, key) : read(key);
+    });
     return v;
+}
+
+const std::vector<std::string>& ConfigKeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        TConfigValues v;
+        VisitConfigFields(v, [&](const std::string& key, std::string&, bool) { out.push_back(key); });
+        return out;
+    }();
+    return names;
+}
+
+std::string ConfigValue(const TConfigValues& values, const std::string& key) {
+    std::string found;
+    VisitConfigFields(values, [&](const std::string& name, const std::string& field, bool) {
+        if (SameText(name, key)) found = field;
+    });
+    return found;
+}
+
+bool IsConfigKey(const std::string& key) {
+    for (const std::string& name : ConfigKeyNames())
+        if (SameText(name, key)) return true;
+    return false;
 }
 
 std::string IconFileInProgramDir(const std::string& programDir, const std::string& iconPath) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace corvelle {
 
@@ -31,9 +32,18 @@ struct TConfigValues {
 // Reads one key of section "Settings"; a missing key reads as "".
 using TConfigKeyReader = std::function<std::string(const std::string& key)>;
 
-// Reads every key the program knows. A failure while reading one banner or link key leaves
-// that entry empty and the others are still read; other failures propagate.
+// Reads every key the program knows, in the order of ConfigKeyNames. A failure while
+// reading one banner or link key leaves that entry empty and the others are still read;
+// other failures propagate.
 TConfigValues ReadConfigValues(const TConfigKeyReader& read);
+
+// The keys of section "Settings" the program reads, spelt as the program reads them.
+const std::vector<std::string>& ConfigKeyNames();
+// The value read for a key (any letter case, as the profile reading matches it); "" for a
+// key the program does not read.
+std::string ConfigValue(const TConfigValues& values, const std::string& key);
+// True for a key the program reads (any letter case).
+bool IsConfigKey(const std::string& key);
 
 // The icon is always taken from the program directory: only the file-name part of IconPath
 // counts. "" when IconPath has no file-name part.

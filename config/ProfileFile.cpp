@@ -19,4 +19,20 @@ std::string TProfileFile::ReadString(const std::string& section, const std::stri
     }
 }
 
+std::vector<std::string> TProfileFile::KeyNames(const std::string& section) const {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        // The names come as a list of zero-terminated strings; size - 2 means it was cut.
+        const DWORD n = GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(), DWORD(buffer.size()),
+                                                 FFileName.c_str());
+        if (n + 2 < buffer.size() || buffer.size() >= (1u << 24)) {
+            std::vector<std::string> names;
+            for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += names.back().size() + 1)
+                names.emplace_back(p);
+            return names;
+        }
+        buffer.resize(buffer.size() * 4);
+    }
+}
+
 }  // namespace corvelle

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace corvelle {
 
@@ -12,6 +13,8 @@ public:
     // The whole value, however long (the platform call is repeated with a larger buffer
     // rather than cutting the value short).
     std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback = "") const;
+    // The key names of the section, as the platform lists them.
+    std::vector<std::string> KeyNames(const std::string& section) const;
     const std::string& FileName() const { return FFileName; }
 
 private:

@@ -2,11 +2,29 @@
 
 namespace corvelle {
 
-TbsSkinBevel::TbsSkinBevel(TComponent* owner) : TBevel(owner), FSkinData([this] { Invalidate(); }) {}
+TbsSkinBevel::TbsSkinBevel(TComponent* owner)
+    : TBevel(owner), FSkinData([this] {
+          LoadSkinItem();
+          Invalidate();
+      }) {}
 
 void TbsSkinBevel::SetSkinData(TbsSkinData* data) {
     FSkinData.Set(data);
+    LoadSkinItem();
     Invalidate();
+}
+
+void TbsSkinBevel::SetSkinDataName(const std::string& name) {
+    FSkinDataName = name;
+    LoadSkinItem();
+    Invalidate();
+}
+
+void TbsSkinBevel::LoadSkinItem() {
+    FIndex = bsFindControlIndex(SkinData(), FSkinDataName);
+    auto skin = bsCopySection<TbsDataSkinBevel>(SkinData(), FIndex);
+    FLightColor = skin ? skin->LightColor : clBtnHighlight;
+    FDarkColor = skin ? skin->DarkColor : clBtnShadow;
 }
 
 void TbsSkinBevel::SetDividerMode(bool value) {
@@ -15,15 +33,21 @@ void TbsSkinBevel::SetDividerMode(bool value) {
 }
 
 void TbsSkinBevel::WndProc(TMessage& m) {
-    if (m.Msg == SkinChanged || m.Msg == SkinChangedFinal) {
+    switch (m.Msg) {
+    case SkinChanging:
+        FIndex = -1;
+        return;
+    case SkinChanged:
+    case SkinChangedFinal:
+        LoadSkinItem();
         Invalidate();
         return;
     }
-    if (m.Msg == SkinChanging) return;
     TBevel::WndProc(m);
 }
 
 void TbsSkinBevel::Paint() {
+    LoadSkinItem();
     TCanvas& c = Canvas();
     bool lowered = FStyle == TBevelStyle::bsLowered;
     TColor a = lowered ? FDarkColor : FLightColor;

@@ -1,13 +1,18 @@
 #include "TbsSkinButton.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "EffectBmp.h"
 #include "Forms.h"
 
 namespace corvelle {
 
 namespace {
 constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT_PTR kMorphTimer = 2;
+constexpr UINT kMorphInterval = 20;
+constexpr double kMorphStep = 0.2;
 }
 
 TbsSkinButton::TbsSkinButton(TComponent* owner) : TbsSkinCustomControl(owner) {
@@ -17,7 +22,10 @@ TbsSkinButton::TbsSkinButton(TComponent* owner) : TbsSkinCustomControl(owner) {
     SetBounds(0, 0, 75, 25);
 }
 
-TbsSkinButton::~TbsSkinButton() { StopRepeat(); }
+TbsSkinButton::~TbsSkinButton() {
+    StopRepeat();
+    StopMorph();
+}
 
 void TbsSkinButton::SetCanFocused(bool value) {
     FCanFocused = value;
@@ -55,6 +63,9 @@ void TbsSkinButton::SetDown(bool value) {
     if (value == FDown) return;
     FDown = value;
     if (value && FGroupIndex != 0) ReleaseGroup();
+    // A released button fades back from the active look.
+    FMorphKf = 1;
+    if (!value) UpdateLook();
     Invalidate();
 }
 
@@ -112,7 +123,9 @@ void TbsSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y
         if (FGroupIndex == 0) {
             bool click = FHot;
             FDown = false;
+            FMorphKf = 1;
             StopRepeat();
+            UpdateLook();
             Invalidate();
             if (click) ButtonClick();
         } else if (FDown && FAllowAllUp && FWasDownAtPress && FHot) {
@@ -138,7 +151,7 @@ void TbsSkinButton::MouseMove(TShiftState shift, int x, int y) {
 
 void TbsSkinButton::MouseEnter() {
     FHot = true;
-    Invalidate();
+    UpdateLook();
     if (FDown && FRepeatMode && FGroupIndex == 0 && FMouseHeld) StartRepeat();
     TbsSkinCustomControl::MouseEnter();
 }
@@ -146,7 +159,7 @@ void TbsSkinButton::MouseEnter() {
 void TbsSkinButton::MouseLeave() {
     // The form's active default keeps its active look.
     FHot = FCanFocused && FDefault && !Focused() && IsActiveDefault();
-    Invalidate();
+    UpdateLook();
     StopRepeat();
     TbsSkinCustomControl::MouseLeave();
 }
@@ -202,12 +215,23 @@ void TbsSkinButton::EnabledChanged() {
         StopRepeat();
         FHot = false;
     }
+    StopMorph();
+    FMorphKf = 0;
     TbsSkinCustomControl::EnabledChanged();
 }
 
 void TbsSkinButton::WndProc(TMessage& m) {
     switch (m.Msg) {
     case WM_TIMER:
+        if (m.WParam == kMorphTimer) {
+            double target = FHot || (FCanFocused && Focused()) ? 1.0 : 0.0;
+            FMorphKf = target > FMorphKf ? std::min(target, FMorphKf + kMorphStep) : std::max(target, FMorphKf - kMorphStep);
+            // Sums of 0.2 steps need not land exactly on the ends.
+            if (std::abs(FMorphKf - target) < 1e-9) FMorphKf = target;
+            if (FMorphKf == target) StopMorph();
+            Invalidate();
+            return;
+        }
         if (m.WParam == kRepeatTimer) {
             if (FRepeatMode && FDown && FHot) ButtonClick();
             else StopRepeat();
@@ -248,7 +272,9 @@ void TbsSkinButton::WndProc(TMessage& m) {
             bool hot = !dynamic_cast<TbsSkinButton*>(focused);
             if (hot != FHot && !MouseInControl()) {
                 FHot = hot;
-                Invalidate();
+                // The default button's active look comes at once, without a morph.
+                FMorphKf = hot ? 1 : FMorphKf;
+                UpdateLook();
             }
         }
         Invalidate();
@@ -256,10 +282,109 @@ void TbsSkinButton::WndProc(TMessage& m) {
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        Invalidate();
+        UpdateLook();
         break;
     }
     TbsSkinCustomControl::WndProc(m);
+}
+
+// ---- skin look
+
+void TbsSkinButton::LoadSkinItem() {
+    TbsSkinCustomControl::LoadSkinItem();
+    FSkin = bsCopySection<TbsDataSkinButtonControl>(SkinData(), FIndex);
+}
+
+void TbsSkinButton::ForgetSkinItem() {
+    TbsSkinCustomControl::ForgetSkinItem();
+    FSkin.reset();
+    StopMorph();
+}
+
+void TbsSkinButton::ApplySkin() {
+    TbsSkinCustomControl::ApplySkin();
+    StopMorph();
+    FMorphKf = FHot || (FCanFocused && Focused()) ? 1 : 0;
+}
+
+bool TbsSkinButton::Morphs() const { return FSkin && FSkin->Morphing && !FSkin->ActiveSkinRect.IsEmpty(); }
+
+void TbsSkinButton::UpdateLook() {
+    Invalidate();
+    if (!Morphs() || !HandleAllocated()) return;
+    double target = FHot || (FCanFocused && Focused()) ? 1.0 : 0.0;
+    if (FMorphKf == target) return StopMorph();
+    if (!FMorphTimer) ::SetTimer(Handle(), kMorphTimer, kMorphInterval, nullptr);
+    FMorphTimer = true;
+}
+
+void TbsSkinButton::StopMorph() {
+    if (FMorphTimer && HandleAllocated()) ::KillTimer(Handle(), kMorphTimer);
+    FMorphTimer = false;
+}
+
+TbsSkinButton::TSkinState TbsSkinButton::ChooseSkinState() const {
+    if (!Enabled() && !FSkin->DisabledSkinRect.IsEmpty()) return TSkinState::Disabled;
+    if (ShowsDown()) return TSkinState::Down;
+    if ((FCanFocused && const_cast<TbsSkinButton*>(this)->Focused()) || FHot) return TSkinState::Active;
+    if (Morphs() && FMorphKf >= 1) return TSkinState::Active;
+    return TSkinState::Normal;
+}
+
+TSkinRect TbsSkinButton::SourceFor(TSkinState state) const {
+    const TSkinRect& normal = FSkinPicture.Geometry.SkinRect;
+    const TSkinRect& active = FSkin->ActiveSkinRect.IsEmpty() ? normal : FSkin->ActiveSkinRect;
+    switch (state) {
+    case TSkinState::Disabled:
+        return FSkin->DisabledSkinRect;
+    case TSkinState::Down:
+        return FSkin->DownSkinRect.IsEmpty() ? active : FSkin->DownSkinRect;
+    case TSkinState::Active:
+        return active;
+    default:
+        return normal;
+    }
+}
+
+TColor TbsSkinButton::ColorFor(TSkinState state) const {
+    if (!Enabled()) return FSkin->DisabledFontColor;
+    switch (state) {
+    case TSkinState::Down:
+        return FSkin->DownFontColor;
+    case TSkinState::Active:
+        return FSkin->ActiveFontColor;
+    default:
+        return FSkin->Font.Color;
+    }
+}
+
+TSkinRect TbsSkinButton::SkinPictureRect() const {
+    if (!FSkin || !FSkinPicture.Ready() || MorphInProgress()) return TSkinRect{};
+    return SourceFor(ChooseSkinState());
+}
+
+TColor TbsSkinButton::SkinTextColor() const { return FSkin ? ColorFor(ChooseSkinState()) : FDefaultFont.Color(); }
+
+void TbsSkinButton::DrawSkinState(TCanvas& c, TSkinState state) {
+    bsDrawPixels(c, 0, 0, FSkinPicture.Image(SourceFor(state), Width(), Height()));
+    RECT r = SkinClientRect();
+    if (state == TSkinState::Down) OffsetRect(&r, 1, 1);
+    TFont font;
+    AssignSkinFont(font, FSkin->Font);
+    DrawGlyphAndText(c, r, font, ColorFor(state));
+}
+
+void TbsSkinButton::DrawSkinned(TCanvas& c) {
+    if (!FSkin || !FSkinPicture.Ready()) return DrawDefault(c);
+    if (!MorphInProgress()) return DrawSkinState(c, ChooseSkinState());
+    // Both looks drawn whole, then blended by the section's morph kind.
+    int w = Width(), h = Height();
+    TBitmap normal(w, h), active(w, h);
+    DrawSkinState(normal.Canvas(), TSkinState::Normal);
+    DrawSkinState(active.Canvas(), TSkinState::Active);
+    TbsEffectBmp a(normal.ToPixelImage()), b(active.ToPixelImage());
+    a.ApplyMorph(FSkin->MorphKind, b, FMorphKf);
+    bsDrawPixels(c, 0, 0, a.ToImage());
 }
 
 bool TbsSkinButton::ShowsDown() const {
@@ -273,8 +398,8 @@ int TbsSkinButton::GlyphNumber() const {
     return 1;
 }
 
-void TbsSkinButton::DrawGlyphAndText(TCanvas& c, RECT r, TColor textColor) {
-    c.Font().Assign(FDefaultFont);
+void TbsSkinButton::DrawGlyphAndText(TCanvas& c, RECT r, const TFont& font, TColor textColor) {
+    c.Font().Assign(font);
     c.Font().SetColor(textColor);
     c.Brush().SetStyle(TBrushStyle::bsClear);
     std::string text = Caption();
@@ -331,7 +456,7 @@ void TbsSkinButton::DrawDefault(TCanvas& c) {
     bsDraw::StateButton(c, r, active && !down, down);
     RECT content = r;
     if (down) OffsetRect(&content, 1, 1);
-    DrawGlyphAndText(c, content, Enabled() ? FDefaultFont.Color() : clBtnShadow);
+    DrawGlyphAndText(c, content, FDefaultFont, Enabled() ? FDefaultFont.Color() : clBtnShadow);
 }
 
 }  // namespace corvelle

@@ -46,7 +46,19 @@ public:
     // What a click does: modal result to the form (focusable buttons), then OnClick.
     void ButtonClick();
 
+    // Morphing between the normal and the active picture (skins whose section asks for it).
+    double MorphFactor() const { return FMorphKf; }
+    bool MorphTimerActive() const { return FMorphTimer; }
+    // The skin picture the button shows now (empty while morphing or without a skin), and
+    // the colour of its caption.
+    TSkinRect SkinPictureRect() const;
+    TColor SkinTextColor() const;
+
+    void LoadSkinItem() override;
+    void ForgetSkinItem() override;
+    void ApplySkin() override;
     void DrawDefault(TCanvas& canvas) override;
+    void DrawSkinned(TCanvas& canvas) override;
     void WndProc(TMessage& message) override;
 
 protected:
@@ -66,10 +78,21 @@ protected:
     // Glyph cell (1-based) for the current state.
     int GlyphNumber() const;
     // Draws glyph and caption into r (already offset when pressed).
-    void DrawGlyphAndText(TCanvas& canvas, RECT r, TColor textColor);
+    void DrawGlyphAndText(TCanvas& canvas, RECT r, const TFont& font, TColor textColor);
     bool ShowsDown() const;
 
 private:
+    enum class TSkinState { Normal, Active, Down, Disabled };
+    TSkinState ChooseSkinState() const;
+    TSkinRect SourceFor(TSkinState state) const;
+    TColor ColorFor(TSkinState state) const;
+    // One state's picture with its caption.
+    void DrawSkinState(TCanvas& canvas, TSkinState state);
+    bool Morphs() const;
+    bool MorphInProgress() const { return Morphs() && Enabled() && FMorphKf > 0 && FMorphKf < 1; }
+    // Moves the morph toward the look of the current state (or just repaints without morphing).
+    void UpdateLook();
+    void StopMorph();
     void StartRepeat();
     void StopRepeat();
     void ReleaseGroup();
@@ -92,6 +115,9 @@ private:
     bool FMouseHeld = false;
     bool FWasDownAtPress = false;
     bool FRepeatTimer = false;
+    std::optional<TbsDataSkinButtonControl> FSkin;
+    double FMorphKf = 0;
+    bool FMorphTimer = false;
 };
 
 }  // namespace corvelle

@@ -84,7 +84,43 @@ void TbsSkinCustomComboBox::SetStyle(TbsSkinCustomComboBoxStyle style) {
 }
 
 void TbsSkinCustomComboBox::LayoutEdit() {
-    if (FEdit) FEdit->SetBounds(2, 2, std::max(0, Width() - kButtonWidth - 4), std::max(0, Height() - 4));
+    if (!FEdit) return;
+    if (FSkin) {
+        RECT cl = SkinClientRect();
+        cl.right = std::min(cl.right, ButtonRect().left);
+        FEdit->SetBounds(cl.left, cl.top, std::max(0, RectWidth(cl)), std::max(0, RectHeight(cl)));
+        return;
+    }
+    FEdit->SetBounds(2, 2, std::max(0, Width() - kButtonWidth - 4), std::max(0, Height() - 4));
+}
+
+void TbsSkinCustomComboBox::LoadSkinItem() {
+    TbsSkinCustomControl::LoadSkinItem();
+    FSkin = bsCopySection<TbsDataSkinComboBox>(SkinData(), FIndex);
+    if (!FSkinPicture.Ready()) FSkin.reset();
+}
+
+void TbsSkinCustomComboBox::ForgetSkinItem() {
+    TbsSkinCustomControl::ForgetSkinItem();
+    FSkin.reset();
+    if (FPopup) FPopup->ForgetSkinItem();
+}
+
+std::string TbsSkinCustomComboBox::ListBoxSkinDataName() const {
+    return FSkin && !FSkin->ListBoxName.empty() ? FSkin->ListBoxName : "listbox";
+}
+
+void TbsSkinCustomComboBox::ApplySkin() {
+    TbsSkinCustomControl::ApplySkin();
+    if (FEdit) {
+        TFont font;
+        if (FSkin) AssignSkinFont(font, FSkin->Font);
+        else font.Assign(FDefaultFont);
+        FEdit->Font().Assign(font);
+    }
+    LayoutEdit();
+    FPopup->SetSkinDataName(ListBoxSkinDataName());
+    FPopup->SetSkinData(SkinData());
 }
 
 void TbsSkinCustomComboBox::BoundsChanged() { LayoutEdit(); }
@@ -162,7 +198,9 @@ void TbsSkinCustomComboBox::DropDown() {
     if (OnDropDown) OnDropDown(this);
     int width = FListBoxWidth > 0 ? FListBoxWidth : Width();
     int rows = std::min(count, FDropDownCount);
-    int height = rows * FPopup->DefaultItemHeight() + 4 + FPopup->CaptionHeight();
+    FPopup->SetSkinDataName(ListBoxSkinDataName());
+    FPopup->SetSkinData(SkinData());
+    int height = rows * FPopup->ItemHeight() + FPopup->FrameHeight();
     POINT p = ClientToScreen(POINT{0, Height()});
     HMONITOR mon = ::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
     MONITORINFO mi{};
@@ -248,6 +286,14 @@ void TbsSkinCustomComboBox::StopAutoScroll() {
 }
 
 RECT TbsSkinCustomComboBox::ButtonRect() const {
+    if (FSkin && !FSkin->ButtonRect.IsEmpty()) {
+        // The skin's button fills the picture's part right of the client area, inside its edge.
+        const TbsSkinGeometry& g = FSkinPicture.Geometry;
+        int bw = FSkin->ButtonRect.Width(), bh = FSkin->ButtonRect.Height();
+        int edge = std::max(0, g.SkinRect.Width() - g.ClRect.Right - bw);
+        int top = (Height() - bh) / 2;
+        return Rect(Width() - edge - bw, top, Width() - edge, top + bh);
+    }
     return Rect(Width() - kButtonWidth - 1, 1, Width() - 1, Height() - 1);
 }
 
@@ -442,6 +488,55 @@ void TbsSkinCustomComboBox::WndProc(TMessage& m) {
         break;
     }
     TbsSkinCustomControl::WndProc(m);
+}
+
+void TbsSkinCustomComboBox::DrawSkinned(TCanvas& c) {
+    if (!FSkin) return DrawDefault(c);
+    const TbsBitmap& pic = *FSkinPicture.Picture;
+    bsDrawPixels(c, 0, 0, FSkinPicture.Image(Width(), Height()));
+    RECT b = ButtonRect();
+    if (FStyle == TbsSkinCustomComboBoxStyle::bscbFixedStyle) {
+        RECT face = SkinClientRect();
+        face.right = std::min(face.right, b.left);
+        bool focused = Focused() && !FPopup->IsOpen();
+        const TSkinRect& item = focused && !FSkin->FocusItemRect.IsEmpty() ? FSkin->FocusItemRect : FSkin->ItemRect;
+        if (!item.IsEmpty() && !IsRectEmptyR(face))
+            bsDrawPixels(c, face.left, face.top,
+                         bsBuildTiledImage(pic.Image(), item, FSkin->ItemLeftOffset, item.Width() - FSkin->ItemRightOffset,
+                                           0, item.Height(), RectWidth(face), RectHeight(face)));
+        int index = FPopup->IsOpen() ? FSavedIndex : ItemIndex();
+        if (OnComboBoxDrawItem) {
+            OnComboBoxDrawItem(this, index, face, focused ? ODS_FOCUS | ODS_SELECTED : 0, c);
+        } else {
+            RECT tr = face;
+            if (!FSkin->ItemTextRect.IsEmpty()) {
+                tr.left = face.left + FSkin->ItemTextRect.Left;
+                tr.right = face.right - std::max(0, FSkin->ItemRect.Width() - FSkin->ItemTextRect.Right);
+            }
+            int image = FImageIndex >= 0 ? FImageIndex : index;
+            if (FImages && image >= 0 && image < FImages->Count()) {
+                FImages->Draw(c, tr.left, (face.top + face.bottom - FImages->Height()) / 2, image);
+                tr.left += FImages->Width() + 2;
+            }
+            if (index >= 0 && index < FPopup->Count()) {
+                TFont font;
+                AssignSkinFont(font, FSkin->Font);
+                if (focused) font.SetColor(FSkin->FocusFontColor);
+                c.Font().Assign(font);
+                c.Brush().SetStyle(TBrushStyle::bsClear);
+                c.DrawText(FPopup->ListBox().Item(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            }
+        }
+    }
+    const TSkinRect* art = &FSkin->ButtonRect;
+    bool hot = FButtonHot && Enabled();
+    if (!Enabled() && !FSkin->UnEnabledButtonRect.IsEmpty()) art = &FSkin->UnEnabledButtonRect;
+    else if (hot && FButtonPressed && !FSkin->DownButtonRect.IsEmpty()) art = &FSkin->DownButtonRect;
+    else if (hot && !FSkin->ActiveButtonRect.IsEmpty()) art = &FSkin->ActiveButtonRect;
+    // The button keeps off the picture's top and bottom edges.
+    RECT inside = Rect(b.left, FSkinPicture.Geometry.ClRect.Top > 0 ? 1 : 0, b.right,
+                       Height() - (FSkinPicture.Geometry.SkinRect.Height() > FSkinPicture.Geometry.ClRect.Bottom ? 1 : 0));
+    bsDrawPicturePart(c, b.left, b.top, pic, *art, &inside);
 }
 
 void TbsSkinCustomComboBox::DrawDefault(TCanvas& c) {

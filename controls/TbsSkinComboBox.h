@@ -34,6 +34,16 @@ public:
     void SetListBoxDefaultItemHeight(int value) { FPopup->SetDefaultItemHeight(value); }
     bool ListBoxCaptionMode() const { return FPopup->CaptionMode(); }
     void SetListBoxCaptionMode(bool value) { FPopup->SetCaptionMode(value); }
+    bool ListBoxUseSkinItemHeight() const { return FPopup->UseSkinItemHeight(); }
+    void SetListBoxUseSkinItemHeight(bool value) { FPopup->SetUseSkinItemHeight(value); }
+    bool ListBoxUseSkinFont() const { return FPopup->UseSkinFont(); }
+    void SetListBoxUseSkinFont(bool value) { FPopup->SetUseSkinFont(value); }
+    TFont& ListBoxDefaultFont() { return FPopup->DefaultFont(); }
+    std::string ListBoxCaption() const { return FPopup->Caption(); }
+    void SetListBoxCaption(const std::string& caption) { FPopup->SetCaption(caption); }
+    TFont& ListBoxDefaultCaptionFont() { return FPopup->DefaultCaptionFont(); }
+    TAlignment ListBoxCaptionAlignment() const { return FPopup->CaptionAlignment; }
+    void SetListBoxCaptionAlignment(TAlignment value) { FPopup->CaptionAlignment = value; }
     // Image drawn before the face text: at ImageIndex, or at the item's index when it is < 0.
     TbsImageList* Images() const { return FImages; }
     void SetImages(TbsImageList* images);
@@ -70,7 +80,14 @@ public:
     // A press inside the open list: the combo takes the mouse, the release accepts.
     void ListPressed();
 
+    // The list's section: the combo section's "listboxname".
+    std::string ListBoxSkinDataName() const;
+
+    void LoadSkinItem() override;
+    void ForgetSkinItem() override;
+    void ApplySkin() override;
     void DrawDefault(TCanvas& canvas) override;
+    void DrawSkinned(TCanvas& canvas) override;
     void WndProc(TMessage& message) override;
 
 protected:
@@ -117,9 +134,10 @@ private:
     bool FInEditChange = false;
     bool FCompleted = false;
     DWORD FLastCompleteTime = 0;
-    int FFadeAlpha = -1;
+    int FFadeAlpha = -1;  // opacity of a running fade-in, -1 none
     TbsImageList* FImages = nullptr;
-    int FImageIndex = -1;  // opacity of a running fade-in, -1 none
+    int FImageIndex = -1;
+    std::optional<TbsDataSkinComboBox> FSkin;
 };
 
 class TbsSkinComboBox : public TbsSkinCustomComboBox {

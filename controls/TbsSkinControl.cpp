@@ -31,11 +31,71 @@ void bsForgetSkinData(TbsSkinData* data) {
     for (TbsSkinDataLink* link : std::vector<TbsSkinDataLink*>(Links())) link->Forget(data);
 }
 
+// ---- skin pictures and fonts
+
+void bsAssignSkinFont(TFont& font, const TbsSkinFont& skin, bool useSkinFont, const TFont& defaultFont,
+                      TbsSkinData* data) {
+    font.Assign(defaultFont);
+    if (useSkinFont) {
+        font.SetName(skin.Name);
+        font.SetHeight(skin.Height);
+        font.SetStyle(skin.Style);
+    }
+    font.SetColor(skin.Color);
+    font.SetCharset(bsSkinCharset(data, defaultFont.Charset()));
+}
+
+TPixelImage TbsSkinPicture::Image(const TSkinRect& source, int width, int height) const {
+    if (!Picture) return TPixelImage(std::max(0, width), std::max(0, height), 0);
+    return bsBuildSkinImage(Picture->Image(), source, Geometry, width, height);
+}
+
+RECT TbsSkinPicture::ClientRect(int width, int height) const { return bsRect(Move(Geometry.ClRect, width, height)); }
+
+TColor TbsSkinPicture::ClientColor(TColor fallback) const {
+    if (!Ready()) return fallback;
+    const TPixelImage& pic = Picture->Image();
+    int x = Geometry.SkinRect.Left + (Geometry.ClRect.Left + Geometry.ClRect.Right) / 2;
+    int y = Geometry.SkinRect.Top + (Geometry.ClRect.Top + Geometry.ClRect.Bottom) / 2;
+    if (x < 0 || y < 0 || x >= pic.Width || y >= pic.Height) return fallback;
+    return static_cast<TColor>(PixelToColor(pic.At(x, y)));
+}
+
+TRegion TbsSkinPicture::Region(int width, int height) const {
+    if (!Mask || Mask->Empty() || ResizeMode < 0 || width <= 0 || height <= 0) return TRegion();
+    TBitmap mask;
+    mask.Assign(bsBuildSkinImage(Mask->Image(), Geometry.SkinRect, Geometry, width, height));
+    return TRegion::FromMask(mask, clWhite);
+}
+
+void bsDrawPixels(TCanvas& c, int x, int y, const TPixelImage& img) {
+    if (img.Empty() || !c.HandleAllocated()) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = img.Width;
+    info.bmiHeader.biHeight = -img.Height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetDIBitsToDevice(c.Handle(), x, y, static_cast<DWORD>(img.Width), static_cast<DWORD>(img.Height), 0, 0, 0,
+                        static_cast<UINT>(img.Height), img.Pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+void bsDrawPicturePart(TCanvas& c, int x, int y, const TbsBitmap& picture, const TSkinRect& source, const RECT* clip) {
+    if (source.IsEmpty()) return;
+    TPixelImage part = bsTileImage(picture.Image(), source, source.Width(), source.Height());
+    if (!clip) return bsDrawPixels(c, x, y, part);
+    int saved = ::SaveDC(c.Handle());
+    ::IntersectClipRect(c.Handle(), clip->left, clip->top, clip->right, clip->bottom);
+    bsDrawPixels(c, x, y, part);
+    ::RestoreDC(c.Handle(), saved);
+}
+
 // ---- TbsSkinControl
 
 TbsSkinControl::TbsSkinControl(TComponent* owner)
     : TCustomControl(owner), FSkinData([this] {
-          FIndex = -1;
+          ForgetSkinItem();
           Invalidate();
       }) {}
 
@@ -43,11 +103,8 @@ TbsSkinControl::~TbsSkinControl() = default;
 
 void TbsSkinControl::SetSkinData(TbsSkinData* data) {
     FSkinData.Set(data);
-    if (data && !IsDesigning()) ApplySkin();
-    else if (!data) {
-        ForgetSkinItem();
-        Invalidate();
-    }
+    // Without data the control goes back to its default look and size.
+    if (!IsDesigning()) ApplySkin();
 }
 
 void TbsSkinControl::SetSkinDataName(const std::string& name) {
@@ -129,6 +186,40 @@ void TbsSkinCustomControl::SetUseSkinFont(bool value) {
     Invalidate();
 }
 
+void TbsSkinCustomControl::LoadSkinItem() {
+    TbsSkinControl::LoadSkinItem();
+    if (const TbsDataSkinControl* section = bsSkinSection(SkinData(), FIndex)) FSkinPicture.Load(SkinData(), *section);
+    else FSkinPicture.Clear();
+}
+
+void TbsSkinCustomControl::Resize() {
+    TbsSkinControl::Resize();
+    if (FSkinPicture.Mask) ApplyRegion();  // the mask is built for the size
+}
+
+void TbsSkinCustomControl::ForgetSkinItem() {
+    TbsSkinControl::ForgetSkinItem();
+    FSkinPicture.Clear();
+}
+
+void TbsSkinCustomControl::DrawSkinned(TCanvas& c) {
+    if (!FSkinPicture.Ready()) return DrawDefault(c);
+    bsDrawPixels(c, 0, 0, FSkinPicture.Image(Width(), Height()));
+}
+
+void TbsSkinCustomControl::SizeForSkin(int& width, int& height) {
+    if (FSkinPicture.Ready()) bsSizeForSkin(FSkinPicture.Geometry, width, height);
+}
+
+RECT TbsSkinCustomControl::SkinClientRect() const {
+    if (FIndex < 0 || !FSkinPicture.Ready()) return Rect(0, 0, Width(), Height());
+    return FSkinPicture.ClientRect(Width(), Height());
+}
+
+void TbsSkinCustomControl::AssignSkinFont(TFont& font, const TbsSkinFont& skin) const {
+    bsAssignSkinFont(font, skin, FUseSkinFont, FDefaultFont, SkinData());
+}
+
 void TbsSkinCustomControl::ApplySkin() {
     LoadSkinItem();
     if (FIndex < 0) {
@@ -145,8 +236,10 @@ void TbsSkinCustomControl::ApplySkin() {
 }
 
 void TbsSkinCustomControl::ApplyRegion() {
+    if (!HandleAllocated()) return;
     // Without a mask picture the window keeps its rectangle.
-    if (HandleAllocated() && FIndex < 0) ::SetWindowRgn(Handle(), nullptr, TRUE);
+    TRegion region = FIndex >= 0 ? FSkinPicture.Region(Width(), Height()) : TRegion();
+    ::SetWindowRgn(Handle(), region.Release(), TRUE);  // the system owns the region now
 }
 
 // ---- default-look pieces

@@ -11,6 +11,8 @@ TbsCustomEdit::TbsCustomEdit(TComponent* owner) : TCustomEdit(owner) {
     FMultiLineStyle = true;
     FLeftMargin = 2;
     FRightMargin = 0;
+    FEditMenu.Enabled = [this](TbsEditCommand c) { return EditCommandEnabled(c); };
+    FEditMenu.Run = [this](TbsEditCommand c) { EditCommand(c); };
 }
 
 bool TbsCustomEdit::KeyDown(WORD& key, TShiftState shift) {
@@ -57,28 +59,6 @@ bool TbsCustomEdit::EditCommandEnabled(UINT id) {
         return SelLength() < static_cast<int>(Text().size());
     }
     return false;
-}
-
-UINT TbsCustomEdit::ShowEditMenu(POINT p) {
-    HMENU menu = ::CreatePopupMenu();
-    if (!menu) return 0;
-    struct Item {
-        UINT id;
-        const char* caption;
-    };
-    static const Item items[] = {{cmUndo, "Undo"}, {0, nullptr}, {cmCut, "Cut"}, {cmCopy, "Copy"}, {cmPaste, "Paste"},
-                                 {cmDelete, "Delete"}, {0, nullptr}, {cmSelectAll, "Select All"}};
-    for (const Item& it : items) {
-        if (!it.caption) {
-            ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        ::AppendMenuA(menu, MF_STRING | (EditCommandEnabled(it.id) ? MF_ENABLED : MF_GRAYED), it.id, it.caption);
-    }
-    UINT id = static_cast<UINT>(
-        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, Handle(), nullptr));
-    ::DestroyMenu(menu);
-    return id;
 }
 
 void TbsCustomEdit::EditCommand(UINT id) {
@@ -187,13 +167,10 @@ void TbsCustomEdit::WndProc(TMessage& m) {
     case EM_UNDO:
         if (ReadOnly()) return;
         break;
-    case WM_CONTEXTMENU: {
-        POINT p{static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
-        if (m.LParam == -1) p = ClientToScreen(POINT{Width() / 2, Height() / 2});
+    case WM_CONTEXTMENU:
         if (!Focused() && CanFocus()) SetFocus();
-        EditCommand(ShowEditMenu(p));
+        FEditMenu.PopupFor(this, MenuSkinData(), m.LParam);
         return;
-    }
     }
     TCustomEdit::WndProc(m);
 }
@@ -202,7 +179,7 @@ void TbsCustomEdit::WndProc(TMessage& m) {
 
 TbsSkinCustomEdit::TbsSkinCustomEdit(TComponent* owner)
     : TbsCustomEdit(owner), FSkinData([this] {
-          FIndex = -1;
+          ForgetSkinItem();
           ApplySkin();
       }) {
     FDefaultFont.SetName("Arial");
@@ -232,35 +209,98 @@ void TbsSkinCustomEdit::SetButtonMode(bool value) {
     RecreateWnd();
 }
 
-void TbsSkinCustomEdit::LoadSkinItem() { FIndex = bsFindControlIndex(SkinData(), FSkinDataName); }
+void TbsSkinCustomEdit::LoadSkinItem() {
+    FIndex = bsFindControlIndex(SkinData(), FSkinDataName);
+    FSkin = bsCopySection<TbsDataSkinEditControl>(SkinData(), FIndex);
+    if (FSkin) FSkinPicture.Load(SkinData(), *FSkin);
+    else FSkinPicture.Clear();
+    if (!FSkinPicture.Ready()) FSkin.reset();
+}
+
+void TbsSkinCustomEdit::ForgetSkinItem() {
+    FIndex = -1;
+    FSkin.reset();
+    FSkinPicture.Clear();
+}
+
+namespace {
+int TextHeightOf(TFont& font) {
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font.Handle());
+    TEXTMETRICA tm{};
+    ::GetTextMetricsA(dc, &tm);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+}  // namespace
 
 void TbsSkinCustomEdit::ApplySkin() {
     LoadSkinItem();
-    Font().Assign(FDefaultFont);
-    if (FIndex < 0) {
-        int w = FDefaultWidth > 0 ? FDefaultWidth : Width();
-        int h = FDefaultHeight > 0 ? FDefaultHeight : Height();
-        if (!FUseSkinFont) {
-            // The height follows the font: text height + the 2-pixel frame.
-            HDC dc = ::GetDC(nullptr);
-            HGDIOBJ old = ::SelectObject(dc, FDefaultFont.Handle());
-            TEXTMETRICA tm{};
-            ::GetTextMetricsA(dc, &tm);
-            ::SelectObject(dc, old);
-            ::ReleaseDC(nullptr, dc);
-            h = tm.tmHeight + 4;
+    TFont font;
+    font.Assign(FDefaultFont);
+    font.SetCharset(bsSkinCharset(SkinData(), FDefaultFont.Charset()));
+    int w = Width(), h = Height();
+    if (FSkin) {
+        const TSkinRect& skin = FSkinPicture.Geometry.SkinRect;
+        const TSkinRect& cl = FSkinPicture.Geometry.ClRect;
+        if (FUseSkinFont) {
+            font.SetName(FSkin->Font.Name);
+            font.SetHeight(FSkin->Font.Height);
+            font.SetStyle(FSkin->Font.Style);
+            h = skin.Height();
+        } else {
+            h = TextHeightOf(font) + skin.Height() - cl.Height();
         }
-        SetBounds(Left(), Top(), w, h);
+        // The text sits on the picture's colour in the middle of the client part.
+        FSkinBackColor = FSkinPicture.ClientColor(clWindow);
+    } else {
+        if (FDefaultWidth > 0) w = FDefaultWidth;
+        if (FDefaultHeight > 0) h = FDefaultHeight;
+        if (!FUseSkinFont) h = TextHeightOf(font) + 4;  // the 2-pixel frame above and below
+        FSkinBackColor = clWindow;
     }
+    Font().Assign(font);
+    SetBounds(Left(), Top(), w, h);
     RecreateWnd();
 }
 
+RECT TbsSkinCustomEdit::FrameInsets() {
+    if (!FSkin) return RECT{2, 2, 2, 2};
+    const TSkinRect& skin = FSkinPicture.Geometry.SkinRect;
+    const TSkinRect& cl = FSkinPicture.Geometry.ClRect;
+    return RECT{cl.Left, cl.Top, skin.Width() - cl.Right, skin.Height() - cl.Bottom};
+}
+
+bool TbsSkinCustomEdit::Active() { return MouseInControl() || Focused(); }
+
 RECT TbsSkinCustomEdit::ButtonRect() {
     if (!FButtonMode) return RECT{0, 0, 0, 0};
+    if (FSkin && !FSkin->ButtonRect.IsEmpty()) {
+        // The skin's button stands inside the right frame, vertically centred.
+        RECT in = FrameInsets();
+        int bw = FSkin->ButtonRect.Width(), bh = FSkin->ButtonRect.Height();
+        int top = (Height() - bh) / 2;
+        return Rect(Width() - in.right - bw, top, Width() - in.right, top + bh);
+    }
     return Rect(Width() - Height(), 0, Width(), Height());
 }
 
 void TbsSkinCustomEdit::PaintFrame(TCanvas& c) {
+    LoadSkinItem();
+    if (FSkin) {
+        const TSkinRect& source = Active() && !FSkin->ActiveSkinRect.IsEmpty() ? FSkin->ActiveSkinRect : FSkinPicture.Geometry.SkinRect;
+        bsDrawPixels(c, 0, 0, FSkinPicture.Image(source, Width(), Height()));
+        if (FButtonMode && !FSkin->ButtonRect.IsEmpty()) {
+            RECT b = ButtonRect();
+            const TSkinRect* art = &FSkin->ButtonRect;
+            if (!Enabled() && !FSkin->UnEnabledButtonRect.IsEmpty()) art = &FSkin->UnEnabledButtonRect;
+            else if (FButtonDown && !FSkin->DownButtonRect.IsEmpty()) art = &FSkin->DownButtonRect;
+            else if (MouseInControl() && !FSkin->ActiveButtonRect.IsEmpty()) art = &FSkin->ActiveButtonRect;
+            bsDrawPicturePart(c, b.left, b.top, *FSkinPicture.Picture, *art);
+        }
+        return;
+    }
     RECT r = Rect(0, 0, Width(), Height());
     RECT f = r;
     if (FButtonMode) f.right -= Height();
@@ -280,6 +320,8 @@ void TbsSkinCustomEdit::PaintFrame(TCanvas& c) {
 }
 
 void TbsSkinCustomEdit::RedrawFrame() {
+    // The text changes colour with the picture when the skin gives it another active colour.
+    if (FSkin && FSkin->ActiveFontColor != FSkin->Font.Color) Invalidate();
     if (HandleAllocated())
         ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                        SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -291,7 +333,13 @@ void TbsSkinCustomEdit::CreateHandleDone() {
     RedrawFrame();
 }
 
-TColor TbsSkinCustomEdit::EditTextColor() { return Enabled() ? FDefaultFont.Color() : clGrayText; }
+TColor TbsSkinCustomEdit::EditTextColor() {
+    if (!FSkin) return Enabled() ? FDefaultFont.Color() : clGrayText;
+    if (!Enabled()) return FSkin->DisabledFontColor;
+    return Active() ? FSkin->ActiveFontColor : FSkin->Font.Color;
+}
+
+TColor TbsSkinCustomEdit::EditBackColor() { return FSkin ? FSkinBackColor : clWindow; }
 
 void TbsSkinCustomEdit::DoEnter() {
     TbsCustomEdit::DoEnter();
@@ -324,11 +372,13 @@ void TbsSkinCustomEdit::WndProc(TMessage& m) {
         // The frame (and the ellipsis button) live in the non-client area.
         auto* r = reinterpret_cast<RECT*>(m.LParam);
         RECT& client = r[0];
-        int right = FButtonMode ? RectHeight(client) : 0;
-        client.left += 2;
-        client.top += 2;
-        client.right -= 2 + right;
-        client.bottom -= 2;
+        RECT in = FrameInsets();
+        int right = 0;
+        if (FButtonMode) right = FSkin && !FSkin->ButtonRect.IsEmpty() ? FSkin->ButtonRect.Width() : RectHeight(client);
+        client.left += in.left;
+        client.top += in.top;
+        client.right -= in.right + right;
+        client.bottom -= in.bottom;
         if (client.right < client.left) client.right = client.left;
         if (client.bottom < client.top) client.bottom = client.top;
         m.Result = 0;
@@ -376,7 +426,7 @@ void TbsSkinCustomEdit::WndProc(TMessage& m) {
         Perform(CM_MOUSEENTER);
         break;
     case SkinChanging:
-        FIndex = -1;
+        ForgetSkinItem();
         return;
     case SkinChanged:
         ApplySkin();

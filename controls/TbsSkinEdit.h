@@ -4,6 +4,7 @@
 #pragma once
 
 #include "StdCtrls.h"
+#include "TbsEditMenu.h"
 #include "TbsSkinControl.h"
 
 namespace corvelle {
@@ -15,12 +16,14 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     void WndProc(TMessage& message) override;
-    // Builds and shows the edit menu (Undo, Cut, Copy, Paste, Delete, Select All) at p
-    // (screen coordinates); returns the command chosen, 0 for none.
-    virtual UINT ShowEditMenu(POINT p);
+    // The edit menu (Undo, Cut, Copy, Paste, Delete, Select All), built afresh for each
+    // right-click in the skinned popup menu of the control's skin.
+    TbsEditMenu& EditMenu() { return FEditMenu; }
+    // The skin the menu is drawn from (none for a plain edit).
+    virtual TbsSkinData* MenuSkinData() { return nullptr; }
     // Runs one command of the edit menu.
     void EditCommand(UINT id);
-    enum : UINT { cmUndo = 1, cmCut, cmCopy, cmPaste, cmDelete, cmSelectAll };
+    enum : UINT { cmUndo = ecUndo, cmCut = ecCut, cmCopy = ecCopy, cmPaste = ecPaste, cmDelete = ecDelete, cmSelectAll = ecSelectAll };
     // Enabled state of a menu command now.
     bool EditCommandEnabled(UINT id);
     // Transparent mode: the parent's picture shows through behind the text.
@@ -40,6 +43,7 @@ private:
     // so partial redraws while typing stay aligned with the parent.
     void UpdateBackBrush();
     bool FTransparent = false;
+    TbsEditMenu FEditMenu;
     TGdiHandle<HBITMAP> FBackBitmap;
     TGdiHandle<HBRUSH> FBackPattern;
 };
@@ -63,9 +67,14 @@ public:
     bool ButtonMode() const { return FButtonMode; }
     void SetButtonMode(bool value);
     int SkinIndex() const { return FIndex; }
+    TbsSkinData* MenuSkinData() override { return SkinData(); }
+    const TbsSkinPicture& SkinPicture() const { return FSkinPicture; }
+    // Hovered or focused: the active picture and font colour.
+    bool Active();
     TNotifyEvent OnButtonClick;
 
     virtual void LoadSkinItem();
+    virtual void ForgetSkinItem();
     // Re-reads the section and applies font and size (the window is recreated).
     virtual void ApplySkin();
     // The ellipsis button in window coordinates (empty without ButtonMode).
@@ -76,7 +85,9 @@ public:
 
 protected:
     TColor EditTextColor() override;
-    TColor EditBackColor() override { return clWindow; }
+    TColor EditBackColor() override;
+    // The frame widths around the client area: the skin's, or 2 pixels without one.
+    RECT FrameInsets();
     void DoEnter() override;
     void DoExit() override;
     void MouseEnter() override;
@@ -92,6 +103,9 @@ protected:
     bool FUseSkinFont = true;
     bool FButtonMode = false;
     bool FButtonDown = false;
+    std::optional<TbsDataSkinEditControl> FSkin;
+    TbsSkinPicture FSkinPicture;
+    TColor FSkinBackColor = clWindow;  // the picture's colour behind the text
 
 private:
     TbsSkinDataLink FSkinData;

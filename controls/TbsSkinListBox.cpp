@@ -94,15 +94,45 @@ void TbsSkinListBox::MakeVisible(int index) {
     SyncScrollBar();
 }
 
+void TbsSkinListBox::LoadSkinItem() {
+    TbsSkinCustomControl::LoadSkinItem();
+    FSkin = bsCopySection<TbsDataSkinListBox>(SkinData(), FIndex);
+    if (!FSkinPicture.Ready()) FSkin.reset();
+}
+
+void TbsSkinListBox::ForgetSkinItem() {
+    TbsSkinCustomControl::ForgetSkinItem();
+    FSkin.reset();
+}
+
+void TbsSkinListBox::ApplySkin() {
+    TbsSkinCustomControl::ApplySkin();
+    TFont font;
+    if (FSkin) AssignSkinFont(font, FSkin->Font);
+    else font.Assign(FDefaultFont);
+    FListBox->Font().Assign(font);
+    int itemHeight = FSkin && FUseSkinItemHeight && !FSkin->ItemRect.IsEmpty() ? FSkin->ItemRect.Height() : FDefaultItemHeight;
+    FListBox->SetItemHeight(itemHeight);
+    FScrollBar->SetSkinDataName(FSkin ? FSkin->VScrollBarName : "vscrollbar");
+    FScrollBar->SetSkinData(SkinData());
+    SyncScrollBar();
+    FListBox->Invalidate();
+}
+
+int TbsSkinListBox::FrameHeight() const {
+    if (FSkin) return FSkinPicture.Geometry.SkinRect.Height() - FSkinPicture.Geometry.ClRect.Height();
+    return 4 + CaptionHeight();
+}
+
 void TbsSkinListBox::LayoutList() {
     if (!FListBox || !FScrollBar) return;
-    RECT r = Rect(2, 2 + CaptionHeight(), Width() - 2, Height() - 2);
+    RECT r = FSkin ? SkinClientRect() : Rect(2, 2 + CaptionHeight(), Width() - 2, Height() - 2);
     int listHeight = std::max(0, RectHeight(r));
     int rows = FListBox->ItemHeight() > 0 ? listHeight / FListBox->ItemHeight() : 0;
     bool bar = FListBox->Count() > std::max(1, rows);
     if (bar) r.right -= 19;
     FListBox->SetBounds(r.left, r.top, std::max(0L, r.right - r.left), listHeight);
-    FScrollBar->SetBounds(Width() - 2 - 19, r.top, 19, listHeight);
+    FScrollBar->SetBounds(r.right, r.top, 19, listHeight);
     FScrollBar->SetVisible(bar);
 }
 
@@ -125,6 +155,36 @@ void TbsSkinListBox::DrawListItem(int index, const RECT& rect, UINT state, TCanv
         return;
     }
     bool selected = (state & ODS_SELECTED) != 0;
+    if (FSkin && !FSkin->ItemRect.IsEmpty()) {
+        // Focused, selected and plain items each have their picture, stretched between fixed ends.
+        const TSkinRect* art = &FSkin->ItemRect;
+        TColor color = FSkin->Font.Color;
+        if ((state & ODS_FOCUS) && !FSkin->FocusItemRect.IsEmpty()) {
+            art = &FSkin->FocusItemRect;
+            color = FSkin->FocusFontColor;
+        } else if (selected && !FSkin->ActiveItemRect.IsEmpty()) {
+            art = &FSkin->ActiveItemRect;
+            color = FSkin->ActiveFontColor;
+        }
+        int w = RectWidth(rect), h = RectHeight(rect);
+        bsDrawPixels(c, rect.left, rect.top,
+                     bsBuildTiledImage(FSkinPicture.Picture->Image(), *art, FSkin->ItemLeftOffset,
+                                       art->Width() - FSkin->ItemRightOffset, 0, art->Height(), w, h));
+        if (index < 0 || index >= FListBox->Count()) return;
+        TFont font;
+        AssignSkinFont(font, FSkin->Font);
+        font.SetColor(color);
+        c.Font().Assign(font);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        RECT tr = rect;
+        if (!FSkin->ItemTextRect.IsEmpty()) {
+            // The text rectangle keeps its margins from both ends of the item picture.
+            tr.left = rect.left + FSkin->ItemTextRect.Left;
+            tr.right = rect.right - (FSkin->ItemRect.Width() - FSkin->ItemTextRect.Right);
+        }
+        c.DrawText(FListBox->Item(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        return;
+    }
     c.Brush().SetColor(selected ? clHighlight : clWindow);
     c.FillRect(rect);
     if (index < 0 || index >= FListBox->Count()) return;
@@ -135,6 +195,11 @@ void TbsSkinListBox::DrawListItem(int index, const RECT& rect, UINT state, TCanv
     tr.left += 2;
     c.DrawText(FListBox->Item(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (state & ODS_FOCUS) c.DrawFocusRect(rect);
+}
+
+void TbsSkinListBox::DrawSkinned(TCanvas& c) {
+    if (!FSkin) return DrawDefault(c);
+    TbsSkinCustomControl::DrawSkinned(c);
 }
 
 void TbsSkinListBox::DrawDefault(TCanvas& c) {
@@ -169,6 +234,9 @@ void TbsPopupListBox::CreateParams(TCreateParams& p) {
     p.Style = WS_POPUP | WS_CLIPCHILDREN;
     p.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     p.ClassStyle = CS_SAVEBITS | CS_DBLCLKS;
+    // The drop shadow where the system draws it for menus of this age (version 5.1).
+    DWORD version = ::GetVersion();
+    if (LOBYTE(LOWORD(version)) == 5 && HIBYTE(LOWORD(version)) == 1) p.ClassStyle |= CS_DROPSHADOW;
     // Owned by the combo's window; positioned in screen coordinates.
     p.WndParent = FCombo.Handle();
 }

@@ -51,9 +51,17 @@ public:
     void MakeVisible(int index);
     void SyncScrollBar();
 
+    // Height the frame adds around the rows: the skin picture's beyond its client part, 4
+    // pixels (and the caption) without a skin.
+    int FrameHeight() const;
+
     std::function<void(TObject* Sender, int Index, const RECT& Rect, UINT State, TCanvas& Canvas)> OnDrawItem;
     TNotifyEvent OnListClick;  // user selection
+    void LoadSkinItem() override;
+    void ForgetSkinItem() override;
+    void ApplySkin() override;
     void DrawDefault(TCanvas& canvas) override;
+    void DrawSkinned(TCanvas& canvas) override;
 
 protected:
     friend class TbsListBox;
@@ -68,6 +76,7 @@ protected:
     int FDefaultItemHeight = 20;
     bool FCaptionMode = false;
     TFont FDefaultCaptionFont;
+    std::optional<TbsDataSkinListBox> FSkin;
 };
 
 class TbsSkinCustomComboBox;

@@ -61,7 +61,8 @@ void TbsSkinPanel::SetRollUpState(bool v) {
     if (v) {
         FRealHeight = Height();
         for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(false);
-        SetHeight(FDefaultCaptionHeight + 1);
+        RECT caption = CaptionRect();
+        SetHeight((FSkin && FSkinPicture.Ready() ? caption.bottom : FDefaultCaptionHeight) + 1);
     } else {
         if (FRealHeight > 0) SetHeight(FRealHeight);
         for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(true);
@@ -70,12 +71,34 @@ void TbsSkinPanel::SetRollUpState(bool v) {
     if (OnChangeRollUpState) OnChangeRollUpState(this);
 }
 
+void TbsSkinPanel::LoadSkinItem() {
+    TbsSkinCustomControl::LoadSkinItem();
+    FSkin = bsCopySection<TbsDataSkinPanelControl>(SkinData(), FIndex);
+}
+
+void TbsSkinPanel::ForgetSkinItem() {
+    TbsSkinCustomControl::ForgetSkinItem();
+    FSkin.reset();
+}
+
+void TbsSkinPanel::ApplySkin() {
+    // A rolled-up panel keeps the caption's height; its real height is restored on unrolling.
+    TbsSkinCustomControl::ApplySkin();
+    if (FRollUpState) SetHeight(RectHeight(CaptionRect()) + 1);
+    Realign();
+}
+
 RECT TbsSkinPanel::CaptionRect() {
+    if (FSkin && FSkinPicture.Ready()) {
+        if (FSkin->CaptionRect.IsEmpty()) return RECT{0, 0, 0, 0};
+        return bsRect(FSkinPicture.Move(FSkin->CaptionRect, Width(), Height()));
+    }
     if (!FCaptionMode) return RECT{0, 0, 0, 0};
     return Rect(0, 0, Width(), FDefaultCaptionHeight);
 }
 
 RECT TbsSkinPanel::PanelClientRect() {
+    if (FSkin && FSkinPicture.Ready()) return SkinClientRect();
     RECT r = Rect(0, 0, Width(), Height());
     if (FBorderStyle != TbsSkinBorderStyle::bvNone) InflateRect(&r, -1, -1);
     if (FCaptionMode) r.top = FDefaultCaptionHeight;
@@ -96,7 +119,7 @@ void TbsSkinPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     TbsSkinCustomControl::MouseUp(button, shift, x, y);
 }
 
-void TbsSkinPanel::DrawCaptionText(TCanvas& c, const RECT& area, TFont& font) {
+void TbsSkinPanel::DrawCaptionText(TCanvas& c, const RECT& area, TFont& font, TAlignment alignment) {
     RECT r = area;
     c.Font().Assign(font);
     if (!Enabled()) c.Font().SetColor(clGrayText);
@@ -107,7 +130,7 @@ void TbsSkinPanel::DrawCaptionText(TCanvas& c, const RECT& area, TFont& font) {
     SIZE ts = c.TextExtent(StripHotkey(text));
     int block = ts.cx + (gw > 0 ? gw + FSpacing : 0);
     int x;
-    switch (FDefaultAlignment) {
+    switch (alignment) {
     case TAlignment::taRightJustify:
         x = r.right - block - 2;
         break;
@@ -128,7 +151,7 @@ void TbsSkinPanel::DrawCaptionText(TCanvas& c, const RECT& area, TFont& font) {
         x += gw + FSpacing;
     }
     RECT tr = Rect(x, r.top, r.right, r.bottom);
-    c.DrawText(text, tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    c.DrawText(text, tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
 }
 
 void TbsSkinPanel::DrawDefault(TCanvas& c) {
@@ -180,7 +203,45 @@ void TbsSkinPanel::DrawDefault(TCanvas& c) {
         bsDraw::Arrow(c, ar, FRollUpState ? bsDraw::TArrow::Down : bsDraw::TArrow::Up, clBtnText);
         text.right = ar.left - 2;
     }
-    DrawCaptionText(c, text, FDefaultFont);
+    DrawCaptionText(c, text, FDefaultFont, FDefaultAlignment);
+}
+
+void TbsSkinPanel::DrawSkinned(TCanvas& c) {
+    if (!FSkin || !FSkinPicture.Ready()) return DrawDefault(c);
+    const TbsSkinPicture& sp = FSkinPicture;
+    int w = Width(), h = Height();
+    const TbsBitmap* background = bsSkinPicture(SkinData(), FSkin->BGPictureIndex);
+    if (background && !background->Empty()) {
+        bsDrawPixels(c, 0, 0, bsTileImage(background->Image(), TSkinRect{0, 0, background->Width(), background->Height()}, w, h));
+    } else if (FBorderStyle == TbsSkinBorderStyle::bvNone && FSkin->CaptionRect.IsEmpty() && sp.ResizeMode == 1) {
+        // Nothing of the frame shows: the client part fills the panel.
+        const TSkinRect& cl = sp.Geometry.ClRect;
+        TSkinRect part{sp.Geometry.SkinRect.Left + cl.Left, sp.Geometry.SkinRect.Top + cl.Top,
+                       sp.Geometry.SkinRect.Left + cl.Right, sp.Geometry.SkinRect.Top + cl.Bottom};
+        bsDrawPixels(c, 0, 0, bsTileImage(sp.Picture->Image(), part, w, h));
+    } else {
+        bsDrawPixels(c, 0, 0, sp.Image(w, h));
+    }
+    RECT caption = CaptionRect();
+    if (Caption().empty() || IsRectEmptyR(caption)) return;
+    RECT text = caption;
+    if (FCheckedMode) {
+        const TSkinRect& image = FChecked ? FSkin->CheckImageRect : FSkin->UnCheckImageRect;
+        if (!image.IsEmpty()) {
+            bsDrawPicturePart(c, text.left, text.top + (RectHeight(text) - image.Height()) / 2, *sp.Picture, image);
+            text.left += image.Width() + 2;
+        }
+    }
+    TFont font;
+    AssignSkinFont(font, FSkin->Font);
+    if (FRollUpMode) {
+        RECT ar = Rect(text.right - 12, text.top, text.right - 2, text.bottom);
+        bsDraw::Arrow(c, ar, FRollUpState ? bsDraw::TArrow::Down : bsDraw::TArrow::Up, font.Color());
+        text.right = ar.left - 2;
+    }
+    // The caption rectangle carries the skin's own margin: no extra indent.
+    text.left -= 2;
+    DrawCaptionText(c, text, font, FSkin->Alignment);
 }
 
 TbsSkinGroupBox::TbsSkinGroupBox(TComponent* owner) : TbsSkinPanel(owner) {

@@ -46,13 +46,19 @@ public:
     // The caption strip (empty when there is none).
     RECT CaptionRect();
 
+    void LoadSkinItem() override;
+    void ForgetSkinItem() override;
+    void ApplySkin() override;
     void DrawDefault(TCanvas& canvas) override;
+    void DrawSkinned(TCanvas& canvas) override;
 
 protected:
     void AlignControls(RECT& clientRect) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void TextChanged() override { Invalidate(); }
-    void DrawCaptionText(TCanvas& canvas, const RECT& r, TFont& font);
+    void DrawCaptionText(TCanvas& canvas, const RECT& r, TFont& font, TAlignment alignment);
+    // The panel look of the section, when it is one.
+    std::optional<TbsDataSkinPanelControl> FSkin;
 
     TbsSkinBorderStyle FBorderStyle = TbsSkinBorderStyle::bvFrame;
     bool FCaptionMode = false;

@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include "Clipbrd.h"
+
 namespace corvelle {
 
 TbsSkinRichEdit::TbsSkinRichEdit(TComponent* owner)
@@ -18,6 +20,36 @@ TbsSkinRichEdit::TbsSkinRichEdit(TComponent* owner)
     FDefaultFont.OnChange = [this](TObject*) {
         if (FSkinSupport) ApplySkin();
     };
+    FEditMenu.Enabled = [this](TbsEditCommand c) { return EditCommandEnabled(c); };
+    FEditMenu.Run = [this](TbsEditCommand c) { EditCommand(c); };
+}
+
+bool TbsSkinRichEdit::EditCommandEnabled(TbsEditCommand command) {
+    if (!HandleAllocated()) return false;
+    bool selection = SelLength() > 0;
+    switch (command) {
+    case ecUndo:
+        return !ReadOnly() && ::SendMessageA(Handle(), EM_CANUNDO, 0, 0) != 0;
+    case ecCut:
+    case ecDelete:
+        return selection && !ReadOnly();
+    case ecCopy:
+        return selection;
+    case ecPaste:
+        return !ReadOnly() && ClipboardHasText();
+    case ecSelectAll:
+        return SelLength() < TextLength();
+    }
+    return false;
+}
+
+void TbsSkinRichEdit::EditCommand(TbsEditCommand command) {
+    if (!HandleAllocated() || !EditCommandEnabled(command)) return;
+    // The pane's own handling: the same as the keyboard's Ctrl+Z, Ctrl+X, Ctrl+C, Ctrl+V and Delete.
+    static const UINT messages[] = {0, WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR};
+    if (command == ecSelectAll) ::SendMessageA(Handle(), EM_SETSEL, 0, -1);
+    else ::SendMessageA(Handle(), messages[command], 0, 0);
+    SyncScrollBars();
 }
 
 TbsSkinRichEdit::~TbsSkinRichEdit() {
@@ -52,9 +84,20 @@ void TbsSkinRichEdit::LoadSkinItem() { FIndex = bsFindControlIndex(SkinData(), F
 
 void TbsSkinRichEdit::ApplySkin() {
     LoadSkinItem();
-    if (FSkinSupport && FIndex < 0) {
+    BYTE charset = bsSkinCharset(SkinData(), FDefaultFont.Charset());
+    auto skin = bsCopySection<TbsDataSkinRichEdit>(SkinData(), FIndex);
+    if (FSkinSupport && skin) {
+        TFont font;
+        bsAssignSkinFont(font, skin->Font, true, FDefaultFont, SkinData());
+        Font().Assign(font);
+        SetColor(skin->BGColor);
+    } else if (FSkinSupport) {
         SetColor(FDefaultColor);
         Font().Assign(FDefaultFont);
+        Font().SetCharset(charset);
+    } else if (Font().Charset() != charset) {
+        // The panes keep their own font and colour; only the script follows the skin.
+        Font().SetCharset(charset);
     }
     if (HandleAllocated()) SyncScrollBars();
 }
@@ -177,6 +220,10 @@ void TbsSkinRichEdit::WndProc(TMessage& m) {
         return;
     case SkinChanged:
         ApplySkin();
+        return;
+    case WM_CONTEXTMENU:
+        if (!Focused() && CanFocus()) SetFocus();
+        FEditMenu.PopupFor(this, SkinData(), m.LParam);
         return;
     }
     TCustomRichEdit::WndProc(m);

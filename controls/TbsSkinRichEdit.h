@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ComCtrls.h"
+#include "TbsEditMenu.h"
 #include "TbsSkinScrollBar.h"
 
 namespace corvelle {
@@ -31,6 +32,10 @@ public:
     virtual void ApplySkin();
     // Copies the platform scroll ranges to the linked bars (see the class comment).
     void SyncScrollBars();
+    // The edit menu of a right-click (or the context-menu key) in the pane.
+    TbsEditMenu& EditMenu() { return FEditMenu; }
+    bool EditCommandEnabled(TbsEditCommand command);
+    void EditCommand(TbsEditCommand command);
     void WndProc(TMessage& message) override;
 
 protected:
@@ -50,6 +55,7 @@ private:
     std::string FSkinDataName = "richedit";
     int FIndex = -1;
     bool FSyncing = false;
+    TbsEditMenu FEditMenu;
     TbsSkinDataLink FSkinData;
 };
 

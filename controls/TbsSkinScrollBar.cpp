@@ -25,6 +25,7 @@ void TbsSkinScrollBar::SetKind(TScrollBarKind kind) {
     if (FSkinDataName == "hscrollbar" || FSkinDataName == "vscrollbar")
         FSkinDataName = kind == TScrollBarKind::sbVertical ? "vscrollbar" : "hscrollbar";
     SetBounds(Left(), Top(), Height(), Width());
+    if (SkinData()) ApplySkin();
     Invalidate();
 }
 
@@ -63,7 +64,40 @@ void TbsSkinScrollBar::SetCanFocused(bool value) {
 
 void TbsSkinScrollBar::SetBoth(bool value) {
     FBoth = value;
+    if (SkinData()) ApplySkin();
     Invalidate();
+}
+
+void TbsSkinScrollBar::SetBothSkinDataName(const std::string& name) {
+    FBothSkinDataName = name;
+    if (FBoth && SkinData()) ApplySkin();
+}
+
+void TbsSkinScrollBar::LoadSkinItem() {
+    // A horizontal bar beside a vertical one has a look of its own.
+    bool both = FBoth && FKind == TScrollBarKind::sbHorizontal;
+    FIndex = bsFindControlIndex(SkinData(), both ? FBothSkinDataName : FSkinDataName);
+    if (const TbsDataSkinControl* section = bsSkinSection(SkinData(), FIndex)) FSkinPicture.Load(SkinData(), *section);
+    else FSkinPicture.Clear();
+    FSkin = bsCopySection<TbsDataSkinScrollBarControl>(SkinData(), FIndex);
+    if (!FSkinPicture.Ready()) FSkin.reset();
+}
+
+void TbsSkinScrollBar::ForgetSkinItem() {
+    TbsSkinCustomControl::ForgetSkinItem();
+    FSkin.reset();
+}
+
+int TbsSkinScrollBar::ButtonLength(int part) const {
+    if (!FSkin) return kButtonLength;
+    const TSkinRect& r = part == 1 ? FSkin->UpButtonRect : FSkin->DownButtonRect;
+    if (r.IsEmpty()) return kButtonLength;
+    return FKind == TScrollBarKind::sbHorizontal ? r.Width() : r.Height();
+}
+
+int TbsSkinScrollBar::StandardThumbLength() const {
+    if (!FSkin || FSkin->ThumbRect.IsEmpty()) return kButtonLength;
+    return FKind == TScrollBarKind::sbHorizontal ? FSkin->ThumbRect.Width() : FSkin->ThumbRect.Height();
 }
 
 void TbsSkinScrollBar::SetBothMarkerWidth(int value) {
@@ -74,7 +108,7 @@ void TbsSkinScrollBar::SetBothMarkerWidth(int value) {
 int TbsSkinScrollBar::TrackLength() const {
     int len = FKind == TScrollBarKind::sbHorizontal ? Width() : Height();
     if (FBoth && FKind == TScrollBarKind::sbHorizontal) len -= FBothMarkerWidth;
-    return std::max(0, len - 2 * kButtonLength);
+    return std::max(0, len - ButtonLength(1) - ButtonLength(2));
 }
 
 RECT TbsSkinScrollBar::MarkerRect() const {
@@ -83,12 +117,15 @@ RECT TbsSkinScrollBar::MarkerRect() const {
     return Rect(up.right, 0, std::max<int>(up.right, Width()), Height());
 }
 
-int TbsSkinScrollBar::ThumbLength() const { return FRange.ThumbLength(TrackLength(), kButtonLength); }
+int TbsSkinScrollBar::ThumbLength() const {
+    // A track too short for the standard thumb gets no thumb longer than itself.
+    return std::min(TrackLength(), FRange.ThumbLength(TrackLength(), StandardThumbLength()));
+}
 
 RECT TbsSkinScrollBar::TrackRect() const {
-    int len = TrackLength();
-    if (FKind == TScrollBarKind::sbHorizontal) return Rect(kButtonLength, 0, kButtonLength + len, Height());
-    return Rect(0, kButtonLength, Width(), kButtonLength + len);
+    int len = TrackLength(), start = ButtonLength(2);
+    if (FKind == TScrollBarKind::sbHorizontal) return Rect(start, 0, start + len, Height());
+    return Rect(0, start, Width(), start + len);
 }
 
 RECT TbsSkinScrollBar::PartRect(int part) const {
@@ -100,9 +137,9 @@ RECT TbsSkinScrollBar::PartRect(int part) const {
         return h ? Rect(t.left + off, 0, t.left + off + len, Height()) : Rect(0, t.top + off, Width(), t.top + off + len);
     }
     case 1:
-        return h ? Rect(t.right, 0, t.right + kButtonLength, Height()) : Rect(0, t.bottom, Width(), t.bottom + kButtonLength);
+        return h ? Rect(t.right, 0, t.right + ButtonLength(1), Height()) : Rect(0, t.bottom, Width(), t.bottom + ButtonLength(1));
     default:
-        return h ? Rect(0, 0, kButtonLength, Height()) : Rect(0, 0, Width(), kButtonLength);
+        return h ? Rect(0, 0, ButtonLength(2), Height()) : Rect(0, 0, Width(), ButtonLength(2));
     }
 }
 
@@ -293,6 +330,39 @@ void TbsSkinScrollBar::WndProc(TMessage& m) {
         break;
     }
     TbsSkinCustomControl::WndProc(m);
+}
+
+void TbsSkinScrollBar::DrawSkinned(TCanvas& c) {
+    if (!FSkin) return DrawDefault(c);
+    const TbsBitmap& pic = *FSkinPicture.Picture;
+    bool h = FKind == TScrollBarKind::sbHorizontal;
+    bsDrawPixels(c, 0, 0, FSkinPicture.Image(Width(), Height()));
+    // A part's state picture: pressed, hot or normal, falling back to the normal one.
+    auto state = [&](int part, const TSkinRect& normal, const TSkinRect& active, const TSkinRect& down) -> const TSkinRect& {
+        if (FParts[part].Pressed && !down.IsEmpty()) return down;
+        if (FParts[part].Hot && !active.IsEmpty()) return active;
+        return normal;
+    };
+    auto drawPart = [&](const RECT& r, const TSkinRect& art, int off1, int off2) {
+        if (art.IsEmpty() || IsRectEmptyR(r)) return;
+        // Stretched along the bar with its fixed ends, centred across it.
+        int across = h ? art.Height() : art.Width();
+        TPixelImage img = h ? bsBuildTiledImage(pic.Image(), art, off1, art.Width() - off2, 0, art.Height(), RectWidth(r), across)
+                            : bsBuildTiledImage(pic.Image(), art, 0, art.Width(), off1, art.Height() - off2, across, RectHeight(r));
+        int x = h ? r.left : r.left + (RectWidth(r) - across) / 2;
+        int y = h ? r.top + (RectHeight(r) - across) / 2 : r.top;
+        bsDrawPixels(c, x, y, img);
+    };
+    const TbsDataSkinScrollBarControl& s = *FSkin;
+    drawPart(PartRect(1), state(1, s.UpButtonRect, s.ActiveUpButtonRect, s.DownUpButtonRect), 0, 0);
+    drawPart(PartRect(2), state(2, s.DownButtonRect, s.ActiveDownButtonRect, s.DownDownButtonRect), 0, 0);
+    if (Enabled() && TrackLength() > 0) {
+        RECT th = PartRect(0);
+        drawPart(th, state(0, s.ThumbRect, s.ActiveThumbRect, s.DownThumbRect), s.ThumbOffset1, s.ThumbOffset2);
+        const TSkinRect& glyph = state(0, s.GlyphRect, s.ActiveGlyphRect, s.DownGlyphRect);
+        if (!glyph.IsEmpty() && glyph.Width() <= RectWidth(th) && glyph.Height() <= RectHeight(th))
+            bsDrawPicturePart(c, th.left + (RectWidth(th) - glyph.Width()) / 2, th.top + (RectHeight(th) - glyph.Height()) / 2, pic, glyph);
+    }
 }
 
 void TbsSkinScrollBar::DrawDefault(TCanvas& c) {

@@ -36,7 +36,8 @@ public:
     void SetBoth(bool value);
     int BothMarkerWidth() const { return FBothMarkerWidth; }
     void SetBothMarkerWidth(int value);
-    std::string BothSkinDataName = "bothhscrollbar";
+    const std::string& BothSkinDataName() const { return FBothSkinDataName; }
+    void SetBothSkinDataName(const std::string& name);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnLastChange;
@@ -56,7 +57,15 @@ public:
     int RepeatState() const { return FRepeat; }  // 0 none, 1 down, 2 up, 3 page up, 4 page down
     bool Dragging() const { return FDragging; }
 
+    // Lengths along the bar: the step buttons' and the shortest thumb (the skin's pictures,
+    // 17 pixels without a skin).
+    int ButtonLength(int part) const;
+    int StandardThumbLength() const;
+
+    void LoadSkinItem() override;
+    void ForgetSkinItem() override;
     void DrawDefault(TCanvas& canvas) override;
+    void DrawSkinned(TCanvas& canvas) override;
     void WndProc(TMessage& message) override;
 
 protected:
@@ -91,6 +100,7 @@ private:
     bool FCanFocused = false;
     bool FBoth = false;
     int FBothMarkerWidth = 19;
+    std::string FBothSkinDataName = "bothhscrollbar";
     Part FParts[3];
     int FRepeat = 0;
     bool FFirstTick = false;
@@ -98,6 +108,7 @@ private:
     bool FDragging = false;
     int FDragStartPointer = 0, FDragStartThumb = 0;
     POINT FPointer{0, 0};
+    std::optional<TbsDataSkinScrollBarControl> FSkin;
 };
 
 }  // namespace corvelle

@@ -51,7 +51,11 @@ bool TbsSkinNumEdit::KeyPress(char& key) {
     return TbsCustomEdit::KeyPress(key);
 }
 
-TColor TbsSkinNumEdit::EditTextColor() { return FSpin.Enabled() ? FSpin.DefaultFont().Color() : clGrayText; }
+TColor TbsSkinNumEdit::EditTextColor() { return FSpin.TextColor(); }
+
+TbsSkinData* TbsSkinNumEdit::MenuSkinData() { return FSpin.SkinData(); }
+
+TColor TbsSkinNumEdit::EditBackColor() { return FSpin.BackColor(); }
 
 void TbsSkinNumEdit::WndProc(TMessage& m) {
     switch (m.Msg) {
@@ -186,6 +190,15 @@ void TbsSkinSpinEdit::EditTextChanged() {
 
 RECT TbsSkinSpinEdit::ButtonRect(int index) const {
     int w = Width(), h = Height();
+    if (FSkin && FSkinPicture.Ready() && !FSkin->UpButtonRect.IsEmpty() && !FSkin->DownButtonRect.IsEmpty()) {
+        // The buttons stand in the picture's right part, inside its frame, one above the
+        // other and centred: they move right with the width gained over the picture.
+        int right = w - FSkinPicture.Geometry.ClRect.Left;
+        int uh = FSkin->UpButtonRect.Height(), dh = FSkin->DownButtonRect.Height();
+        int top = (h - uh - dh) / 2;
+        if (index == 0) return Rect(right - FSkin->UpButtonRect.Width(), top, right, top + uh);
+        return Rect(right - FSkin->DownButtonRect.Width(), top + uh, right, top + uh + dh);
+    }
     if (index == 0) return Rect(w - 17, 2, w - 2, h / 2);
     return Rect(w - 17, h / 2, w - 2, h - 2);
 }
@@ -199,13 +212,68 @@ void TbsSkinSpinEdit::LayoutEdit() {
     ::SelectObject(dc, old);
     ::ReleaseDC(nullptr, dc);
     int eh = tm.tmHeight;
+    if (FSkin && FSkinPicture.Ready()) {
+        RECT cl = SkinClientRect();
+        eh = std::min<int>(eh, RectHeight(cl));
+        cl.right = std::min(cl.right, ButtonRect(0).left);
+        FEdit->SetBounds(cl.left, cl.top + (RectHeight(cl) - eh) / 2, std::max(0, RectWidth(cl)), eh);
+        return;
+    }
     FEdit->SetBounds(2, Height() / 2 - eh / 2, std::max(0, Width() - 19), eh);
 }
 
 void TbsSkinSpinEdit::DefaultFontChanged() {
-    if (FEdit) FEdit->Font().Assign(FDefaultFont);
+    if (FEdit && !FSkin) FEdit->Font().Assign(FDefaultFont);
+    if (FSkin) ApplySkin();
     LayoutEdit();
     Invalidate();
+}
+
+void TbsSkinSpinEdit::SetUseSkinSize(bool value) {
+    if (value == FUseSkinSize) return;
+    FUseSkinSize = value;
+    if (SkinData()) ApplySkin();
+}
+
+void TbsSkinSpinEdit::LoadSkinItem() {
+    TbsSkinCustomControl::LoadSkinItem();
+    FSkin = bsCopySection<TbsDataSkinSpinEditControl>(SkinData(), FIndex);
+    if (!FSkinPicture.Ready()) FSkin.reset();
+}
+
+void TbsSkinSpinEdit::ForgetSkinItem() {
+    TbsSkinCustomControl::ForgetSkinItem();
+    FSkin.reset();
+}
+
+void TbsSkinSpinEdit::SizeForSkin(int& width, int& height) {
+    TbsSkinCustomControl::SizeForSkin(width, height);
+    if (FUseSkinSize && FSkin) height = FSkinPicture.Geometry.SkinRect.Height();
+}
+
+void TbsSkinSpinEdit::ApplySkin() {
+    TbsSkinCustomControl::ApplySkin();
+    TFont font;
+    if (FSkin) {
+        AssignSkinFont(font, FSkin->Font);
+        FSkinBackColor = FSkinPicture.ClientColor(clWindow);
+    } else {
+        font.Assign(FDefaultFont);
+        font.SetCharset(bsSkinCharset(SkinData(), FDefaultFont.Charset()));
+    }
+    if (FEdit) {
+        FEdit->Font().Assign(font);
+        FEdit->Invalidate();
+    }
+    LayoutEdit();
+}
+
+bool TbsSkinSpinEdit::Active() { return MouseInControl() || (FEdit && (FEdit->Focused() || FEdit->MouseInControl())); }
+
+TColor TbsSkinSpinEdit::TextColor() {
+    if (!FSkin) return Enabled() ? FDefaultFont.Color() : clGrayText;
+    if (!Enabled()) return FSkin->DisabledFontColor;
+    return Active() ? FSkin->ActiveFontColor : FSkin->Font.Color;
 }
 
 void TbsSkinSpinEdit::EnabledChanged() {
@@ -283,6 +351,11 @@ void TbsSkinSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int
     TbsSkinCustomControl::MouseUp(button, shift, x, y);
 }
 
+void TbsSkinSpinEdit::MouseEnter() {
+    Invalidate();
+    TbsSkinCustomControl::MouseEnter();
+}
+
 void TbsSkinSpinEdit::MouseLeave() {
     for (Button& b : FButtons) b.Hot = false;
     FMouseButton = -1;
@@ -321,6 +394,21 @@ void TbsSkinSpinEdit::WndProc(TMessage& m) {
         return;
     }
     TbsSkinCustomControl::WndProc(m);
+}
+
+void TbsSkinSpinEdit::DrawSkinned(TCanvas& c) {
+    if (!FSkin) return DrawDefault(c);
+    const TSkinRect& body = Active() && !FSkin->ActiveSkinRect.IsEmpty() ? FSkin->ActiveSkinRect : FSkinPicture.Geometry.SkinRect;
+    bsDrawPixels(c, 0, 0, FSkinPicture.Image(body, Width(), Height()));
+    const TSkinRect* art[2][3] = {{&FSkin->UpButtonRect, &FSkin->ActiveUpButtonRect, &FSkin->DownUpButtonRect},
+                                  {&FSkin->DownButtonRect, &FSkin->ActiveDownButtonRect, &FSkin->DownDownButtonRect}};
+    for (int i = 0; i < 2; ++i) {
+        int state = FButtons[i].Hot ? (FButtons[i].Pressed ? 2 : 1) : 0;
+        const TSkinRect* part = art[i][state]->IsEmpty() ? art[i][0] : art[i][state];
+        RECT b = ButtonRect(i);
+        RECT inside = Rect(b.left, 1, b.right, Height() - 1);  // off the frame's top and bottom edges
+        bsDrawPicturePart(c, b.left, b.top, *FSkinPicture.Picture, *part, &inside);
+    }
 }
 
 void TbsSkinSpinEdit::DrawDefault(TCanvas& c) {

@@ -12,6 +12,7 @@ class TbsSkinSpinEdit;
 class TbsSkinNumEdit : public TbsCustomEdit {
 public:
     TbsSkinNumEdit(TComponent* owner, TbsSkinSpinEdit& spin);
+    TbsSkinData* MenuSkinData() override;
     void WndProc(TMessage& message) override;
 
 protected:
@@ -19,7 +20,7 @@ protected:
     bool KeyUp(WORD& key, TShiftState shift) override;
     bool KeyPress(char& key) override;
     TColor EditTextColor() override;
-    TColor EditBackColor() override { return clWindow; }
+    TColor EditBackColor() override;
 
 private:
     TbsSkinSpinEdit& FSpin;
@@ -47,7 +48,7 @@ public:
     int MaxLength() const;
     void SetMaxLength(int value);
     bool UseSkinSize() const { return FUseSkinSize; }
-    void SetUseSkinSize(bool value) { FUseSkinSize = value; }
+    void SetUseSkinSize(bool value);
     TbsSkinNumEdit& Edit() { return *FEdit; }
 
     TNotifyEvent OnChange;
@@ -68,7 +69,18 @@ public:
     int RepeatDirection() const { return FRepeatDirection; }  // 0 none, 1 down, 2 up
     bool RepeatTimerActive() const { return FTimerActive; }
 
+    // Hovered, or the inner edit has the focus: the active picture and font colour.
+    bool Active();
+    // The inner edit's text and background colours now.
+    TColor TextColor();
+    TColor BackColor() const { return FSkin ? FSkinBackColor : clWindow; }
+
+    void LoadSkinItem() override;
+    void ForgetSkinItem() override;
+    void ApplySkin() override;
+    void SizeForSkin(int& width, int& height) override;
     void DrawDefault(TCanvas& canvas) override;
+    void DrawSkinned(TCanvas& canvas) override;
     void WndProc(TMessage& message) override;
 
 protected:
@@ -76,6 +88,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseEnter() override;
     void MouseLeave() override;
     void BoundsChanged() override { LayoutEdit(); }
     void EnabledChanged() override;
@@ -111,6 +124,8 @@ private:
     int FRepeatDirection = 0;
     bool FFirstDelay = false;
     bool FTimerActive = false;
+    std::optional<TbsDataSkinSpinEditControl> FSkin;
+    TColor FSkinBackColor = clWindow;
 };
 
 }  // namespace corvelle

@@ -47,6 +47,7 @@ void TbsSkinStdLabel::ChooseFont(TFont& font) {
     TbsLabelSkinFont skin;
     if (!bsReadLabelSkinFont(SkinData(), FIndex, skin)) {
         font.Assign(FUseSkinFont ? FDefaultFont : Font());
+        font.SetCharset(bsSkinCharset(SkinData(), FDefaultFont.Charset()));
         return;
     }
     // With a section the colour always comes from the skin; the face only with UseSkinFont.
@@ -57,6 +58,7 @@ void TbsSkinStdLabel::ChooseFont(TFont& font) {
         font.SetStyle(skin.Style);
     }
     font.SetColor(skin.FontColor);
+    font.SetCharset(bsSkinCharset(SkinData(), FDefaultFont.Charset()));
 }
 
 void TbsSkinStdLabel::DoDrawText(RECT& r, UINT flags) {

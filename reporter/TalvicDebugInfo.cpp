@@ -67,39 +67,36 @@ bool WalkUnit(const uint8_t* records, const TUnitHeader& h, uint16_t version, Vi
     int64_t line = static_cast<int32_t>(h.FirstLine);
     uint64_t address = h.Offset;
     const uint64_t end = static_cast<uint64_t>(h.Offset) + h.Size;  // one past the last byte
-    std::string cls, proc, lastCls, pendingCls, pendingProc;
+    std::string cls, proc, lastCls, pendingProc;
     bool named = false, pending = false;
     TTalvicLineRecord rec;
     while (!r.AtEnd()) {
         if (pending) {
-            cls = pendingCls;
             proc = pendingProc;
             pending = false;
         }
         if (!ReadTalvicLineRecord(r, version, rec)) return false;
         if (rec.HasName) {
-            std::string newCls;
             std::string newProc;
             size_t dot = rec.Name.find('.');
             if (dot == std::string::npos) {
+                cls.clear();
                 newProc = rec.Name;
             } else if (dot == 0) {
-                newCls = lastCls;
+                cls = lastCls;
                 newProc = rec.Name.substr(1);
             } else {
-                newCls = rec.Name.substr(0, dot);
-                lastCls = newCls;
+                cls = rec.Name.substr(0, dot);
+                lastCls = cls;
                 newProc = rec.Name.substr(dot + 1);
             }
             if (!newProc.empty() && newProc[0] == '@') newProc[0] = '_';
-            // A name describes the procedure that begins after this step; the first name of a
-            // unit describes where the unit begins.
+            // The class holds from this record on; the procedure from the next one, except
+            // for the first name of a unit, which names where the unit begins.
             if (!named) {
-                cls = newCls;
                 proc = newProc;
                 named = true;
             } else {
-                pendingCls = newCls;
                 pendingProc = newProc;
                 pending = true;
             }
@@ -113,10 +110,7 @@ bool WalkUnit(const uint8_t* records, const TUnitHeader& h, uint16_t version, Vi
         line += rec.LineStep;
         address += rec.AddressStep;
     }
-    if (pending) {
-        cls = pendingCls;
-        proc = pendingProc;
-    }
+    if (pending) proc = pendingProc;
     if (address < end)
         visit(static_cast<uint32_t>(address), static_cast<uint32_t>(end - address), static_cast<int32_t>(line),
               cls, proc);
@@ -271,11 +265,11 @@ std::string BuildTalvicDebugInfo(const std::vector<TTalvicProcedureEntry>& proce
         rows.push_back(std::move(x));
     }
 
-    auto nameOf = [](const TTalvicLineRange& x, std::string& lastCls) {
-        if (x.ClassName.empty()) return x.ProcedureName;
-        if (x.ClassName == lastCls) return "." + x.ProcedureName;
-        lastCls = x.ClassName;
-        return x.ClassName + "." + x.ProcedureName;
+    auto nameOf = [](const std::string& cls, const std::string& proc, std::string& lastCls) {
+        if (cls.empty()) return proc;
+        if (cls == lastCls) return "." + proc;
+        lastCls = cls;
+        return cls + "." + proc;
     };
 
     std::string units;
@@ -286,29 +280,40 @@ std::string BuildTalvicDebugInfo(const std::vector<TTalvicProcedureEntry>& proce
         size_t j = i + 1;
         while (j < rows.size() && rows[j].Start == rows[j - 1].End && rows[j].UnitName == rows[i].UnitName &&
                rows[j].Line > rows[j - 1].Line && rows[j].Line - rows[j - 1].Line <= 65536 &&
-               rows[j - 1].End - rows[j - 1].Start <= 65536)
+               rows[j - 1].End - rows[j - 1].Start <= 65536 && rows[j].End - rows[j].Start <= 65536)
             j++;
         std::string records;
         std::string lastCls;
-        // A leading record with no address names the first procedure at once.
+        // A name gives the class of its own record's code and the procedure of the next
+        // record's. A leading record with no code names the unit's first procedure at once;
+        // then every row has a record of its own, so the unit ends with its last row (a row
+        // longer than a record can step is a unit alone, covered by the tail).
         TTalvicLineRecord rec;
         rec.LineStep = 1;
         rec.AddressStep = 0;
         rec.HasName = true;
-        rec.Name = nameOf(rows[i], lastCls);
+        rec.Name = nameOf(rows[i].ClassName, rows[i].ProcedureName, lastCls);
         WriteTalvicLineRecord(records, rec);
-        for (size_t k = i + 1; k < j; k++) {
-            rec.LineStep = static_cast<uint32_t>(rows[k].Line - rows[k - 1].Line);
-            rec.AddressStep = rows[k].Start - rows[k - 1].Start;
-            rec.HasName = rows[k].ClassName != rows[k - 1].ClassName ||
-                          rows[k].ProcedureName != rows[k - 1].ProcedureName;
-            rec.Name = rec.HasName ? nameOf(rows[k], lastCls) : std::string();
-            WriteTalvicLineRecord(records, rec);
+        std::string cls = rows[i].ClassName;
+        uint32_t covered = 0;
+        if (rows[i].End - rows[i].Start > 65536) {
+            covered = rows[i].End - rows[i].Start;  // a line too long for a record: the unit's tail
+        } else {
+            for (size_t k = i; k < j; k++) {
+                const std::string& nextProc = k + 1 == j ? rows[k].ProcedureName : rows[k + 1].ProcedureName;
+                rec.LineStep = k + 1 == j ? 1 : static_cast<uint32_t>(rows[k + 1].Line - rows[k].Line);
+                rec.AddressStep = rows[k].End - rows[k].Start;
+                rec.HasName = rows[k].ClassName != cls || nextProc != rows[k].ProcedureName;
+                rec.Name = rec.HasName ? nameOf(rows[k].ClassName, nextProc, lastCls) : std::string();
+                cls = rows[k].ClassName;
+                WriteTalvicLineRecord(records, rec);
+                covered += rec.AddressStep;
+            }
         }
         PutShortString(units, rows[i].UnitName);
         PutU32(units, static_cast<uint32_t>(rows[i].Line - 1));
         PutU32(units, rows[i].Start);
-        PutU32(units, rows[j - 1].End - rows[i].Start);
+        PutU32(units, covered);
         PutU32(units, static_cast<uint32_t>(records.size()));
         units += records;
         unitCount++;

@@ -16,8 +16,11 @@ packages=(
   g++ googletest libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine32:i386 fonts-wine xvfb xdotool imagemagick x11-utils fonts-liberation
+  zip unzip
 )
 [ "${CORVELLE_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
+# sim_text, the peer compare/bench/side_by_side.py times corvelle-cli against (benchmarks only).
+packages+=(similarity-tester)
 
 missing=()
 for p in "${packages[@]}"; do

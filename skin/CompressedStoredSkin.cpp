@@ -28,9 +28,18 @@ void WritePictureBlock(TStream& s, const TbsBitmap& bmp) {
     if (!flag) bmp.SaveToStream(s);
 }
 
+// An empty name gives an empty bitmap. A picture that is not a bitmap the package can hold
+// is refused with its file name in front of the reason.
 TbsBitmap LoadNamedBitmap(const std::string& base, const std::string& name) {
     TbsBitmap bmp;
-    if (!name.empty()) bmp.LoadFromFile(base + name);
+    if (name.empty()) return bmp;
+    try {
+        bmp.LoadFromFile(base + name);
+    } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(base + name + ": " + e.Message());
+    } catch (const EReadError& e) {
+        throw EReadError(base + name + ": " + e.Message());
+    }
     return bmp;
 }
 
@@ -106,9 +115,9 @@ void TbsCompressedStoredSkin::BuildFromDefinition(const std::string& path) {
     pictures.List("activepictures", names);
     WriteInt32(package, names.Count());
     for (int i = 0; i < names.Count(); ++i) {
-        TbsBitmap bmp;
-        bmp.LoadFromFile(base + names.Strings(i));
-        bmp.SaveToStream(package);
+        // Each further picture is written, so each needs a file.
+        if (names.Strings(i).empty()) throw EReadError(Format("%s: further picture %d has no file name", path.c_str(), i));
+        LoadNamedBitmap(base, names.Strings(i)).SaveToStream(package);
     }
     std::string text = lines.Text();
     package.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));

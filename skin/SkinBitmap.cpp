@@ -1,5 +1,6 @@
 #include "SkinBitmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace corvelle {
@@ -26,6 +27,50 @@ constexpr int kMaxSide = 32768;
 constexpr uint32_t kMaxFileSize = 256u << 20;
 // Far above any skin picture; keeps one hostile header from asking for gigabytes.
 constexpr int64_t kMaxPixels = 16 << 20;
+
+// Run-length encoded pixel data (RLE8 for 8 bits, RLE4 for 4 bits), rows bottom-up, into
+// indexes with row 0 at the top. Pixels the data skips keep index 0, as the platform leaves
+// them. Pixels above the top row, moves outside the picture and data that ends before its
+// end-of-bitmap mark are refused.
+void DecodeRLE(const uint8_t* p, size_t size, int bitCount, int w, int h, std::vector<uint8_t>& indexes) {
+    size_t i = 0;
+    int x = 0, y = 0;  // y counts rows from the bottom
+    // Encoders may code the padding of a row too: pixels past its end are dropped.
+    auto put = [&](uint8_t index) {
+        if (y >= h) Bad("RLE data runs past the top of the picture");
+        if (x < w) indexes[static_cast<size_t>(h - 1 - y) * w + x] = index;
+        ++x;
+    };
+    auto need = [&](size_t n) {
+        if (size - i < n) Bad("RLE data ends without an end-of-bitmap mark");
+    };
+    for (;;) {
+        need(2);
+        const uint8_t count = p[i], value = p[i + 1];
+        i += 2;
+        if (count > 0) {  // a run of count pixels
+            for (int k = 0; k < count; ++k)
+                put(bitCount == 8 ? value : static_cast<uint8_t>(k % 2 ? value & 0x0F : value >> 4));
+        } else if (value == 0) {  // end of row
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of bitmap
+            return;
+        } else if (value == 2) {  // move right and up
+            need(2);
+            x = std::min(x, w) + p[i];
+            y += p[i + 1];
+            i += 2;
+            if (x > w || y > h || (y == h && x > 0)) Bad("RLE offset moves outside the picture");
+        } else {  // value pixels stored as they are, padded to a whole 16-bit word
+            const size_t bytes = bitCount == 8 ? value : (value + 1u) / 2;
+            need(bytes + (bytes & 1));
+            for (int k = 0; k < value; ++k)
+                put(bitCount == 8 ? p[i + k] : static_cast<uint8_t>(k % 2 ? p[i + k / 2] & 0x0F : p[i + k / 2] >> 4));
+            i += bytes + (bytes & 1);
+        }
+    }
+}
 
 }  // namespace
 
@@ -116,8 +161,11 @@ void TbsBitmap::LoadFromStream(TStream& stream) {
             afterHeader += 12;
         }
         for (int i = 0; i < 3; ++i) masks[i] = Get32(m + 4 * i);
+    } else if (compression == 1 || compression == 2) {
+        if (bitCount != (compression == 1 ? 8 : 4)) Bad(compression == 1 ? "RLE8 needs 8 bits per pixel" : "RLE4 needs 4 bits per pixel");
+        if (topDown) Bad("RLE bitmaps cannot be top-down");
     } else if (compression != 0) {
-        Bad("compressed bitmaps are not supported");
+        Bad("compression other than RLE4, RLE8 and bit fields is not supported");
     } else if (bitCount == 16) {
         masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
     }
@@ -133,8 +181,9 @@ void TbsBitmap::LoadFromStream(TStream& stream) {
         }
     }
 
+    const bool rle = compression == 1 || compression == 2;
     size_t stride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
-    if (offBits < afterHeader || offBits > fileSize || stride * static_cast<size_t>(height) > fileSize - offBits)
+    if (offBits < afterHeader || offBits > fileSize || (!rle && stride * static_cast<size_t>(height) > fileSize - offBits))
         Bad("pixel data outside the file");
 
     int w = static_cast<int>(width), h = static_cast<int>(height);
@@ -145,6 +194,12 @@ void TbsBitmap::LoadFromStream(TStream& stream) {
         result.FPalette = palette;
         result.FPalette.resize(size_t(1) << bitCount, 0);
         result.FIndexes.assign(static_cast<size_t>(w) * h, 0);
+    }
+    if (rle) {
+        DecodeRLE(data.data() + offBits, fileSize - offBits, bitCount, w, h, result.FIndexes);
+        for (size_t i = 0; i < result.FIndexes.size(); ++i) result.FImage.Pixels[i] = result.FPalette[result.FIndexes[i]];
+        *this = std::move(result);
+        return;
     }
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = data.data() + offBits + stride * static_cast<size_t>(topDown ? row : h - 1 - row);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "SkinPackage.h"
 #include "SkinValues.h"
 
 namespace corvelle {
@@ -9,21 +10,6 @@ namespace corvelle {
 namespace {
 
 TbsSkinBroadcastHook* gBroadcastHook = nullptr;
-constexpr int64_t kMaxSkinPixels = 32ll << 20;
-
-int32_t ReadInt32(TStream& s) {
-    uint8_t b[4];
-    s.ReadBuffer(b, 4);
-    return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
-}
-
-// A flag byte, then for flag 0 one BMP file image; any other flag means no picture.
-void ReadPictureBlock(TStream& s, TbsBitmap& bmp) {
-    uint8_t flag;
-    s.ReadBuffer(&flag, 1);
-    if (flag == 0) bmp.LoadFromStream(s);
-    else bmp.Clear();
-}
 
 template <class Window>
 void ReadWindowFrame(TSkinIniReader& r, Window& w) {
@@ -136,32 +122,15 @@ void TbsSkinData::ApplyPackage(TStream& package) {
 
 void TbsSkinData::ReadPackage(TStream& package) {
     try {
-        FPackageVersion = ReadInt32(package);
+        TbsSkinPackage p = ReadSkinPackage(package);
+        FPackageVersion = p.Version;
         if (FPackageVersion > kSkinPackageVersion) return;
-        ReadPictureBlock(package, FPicture);
-        ReadPictureBlock(package, FInActivePicture);
-        ReadPictureBlock(package, FMask);
-        if (FPackageVersion == 2) {
-            TbsBitmap scratch;
-            ReadPictureBlock(package, scratch);
-            ReadPictureBlock(package, scratch);
-        }
-        // All pictures together stay far below what a skin needs, so a package of many
-        // large pictures cannot exhaust memory.
-        int64_t pixels = int64_t(FPicture.Width()) * FPicture.Height() + int64_t(FInActivePicture.Width()) * FInActivePicture.Height() +
-                         int64_t(FMask.Width()) * FMask.Height();
-        int32_t count = ReadInt32(package);
-        for (int32_t i = 0; i < count; ++i) {
-            auto bmp = std::make_unique<TbsBitmap>();
-            bmp->LoadFromStream(package);
-            pixels += int64_t(bmp->Width()) * bmp->Height();
-            if (pixels > kMaxSkinPixels) throw EInvalidGraphic("Skin package pictures hold more than 32 million pixels");
-            FActivePictures.push_back(std::move(bmp));
-        }
-        std::string text(static_cast<size_t>(package.Size() - package.Position()), '\0');
-        if (!text.empty()) package.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
+        FPicture = std::move(p.Picture);
+        FInActivePicture = std::move(p.InActivePicture);
+        FMask = std::move(p.Mask);
+        FActivePictures = std::move(p.ActivePictures);
         TMemIniFile ini;
-        ini.SetText(text);
+        ini.SetText(p.Definition);
         FSectionCount = ini.SectionCount();
         LoadDefinition(ini);
     } catch (...) {

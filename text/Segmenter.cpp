@@ -1,7 +1,10 @@
 #include "Segmenter.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace corvelle {
 
@@ -18,6 +21,31 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
 }
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
+// The first delimiter in [p, end), or end. Every delimiter is below 0x40, so eight bytes at
+// a time are passed over when none of them is; a byte below 0x40 that is no delimiter
+// (a digit, a quote ...) is stepped over singly.
+const unsigned char* EndOfWord(const unsigned char* p, const unsigned char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        while (end - p >= 8) {
+            uint64_t x;
+            std::memcpy(&x, p, 8);
+            // Top bit of every byte below 0x40; a borrow can mark a byte above a marked one
+            // too, but the lowest mark is always a byte below 0x40.
+            const uint64_t below = (x - 0x40 * ones) & ~x & (0x80 * ones);
+            if (below == 0) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(below) / 8;
+            if (kClasses[*p]) return p;
+            ++p;
+        }
+    }
+    while (p != end && kClasses[*p] == 0) ++p;
+    return p;
+}
+
 }  // namespace
 
 void ParseArticle(const std::string& text, TListWords& words, TListSentences& sentences,
@@ -29,58 +57,91 @@ void ParseArticle(const std::string& text, TListWords& words, TListSentences& se
     // Positions are 1-based and the lists are indexed with 32-bit integers.
     if (text.size() >= static_cast<size_t>(INT32_MAX))
         throw EOutOfResources("Article text is too long");
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t wordStart = -1, sentenceStart = -1, paragraphStart = -1;
-    for (int32_t i = 1; i <= length; ++i) {
-        const uint8_t cls = kClasses[static_cast<unsigned char>(text[static_cast<size_t>(i - 1)])];
-        if (cls & kDelimiter) {
-            if (wordStart != -1) {
-                words.AddWord(wordStart, i, NoHighlight);
-                wordStart = -1;
-            }
-            if (sentenceStart != -1 && (cls & kSentenceEnd)) {
-                sentences.AddSentence(sentenceStart, words.Count() - 1);
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    int32_t count = 0, sentenceStart = -1, paragraphStart = -1;
+    // Each turn handles one delimiter, or one whole word together with the first delimiter
+    // after it: a word is added before its delimiter closes a sentence or paragraph, so the
+    // unit ends at the word just added.
+    for (const unsigned char* p = begin; p != end;) {
+        if (const uint8_t cls = kClasses[*p]) {
+            if ((cls & kSentenceEnd) && sentenceStart != -1) {
+                sentences.AddSentence(sentenceStart, count - 1);
                 sentenceStart = -1;
             }
-            if (paragraphStart != -1 && (cls & kParagraphEnd)) {
-                paragraphs.AddParagraph(paragraphStart, words.Count() - 1);
+            if ((cls & kParagraphEnd) && paragraphStart != -1) {
+                paragraphs.AddParagraph(paragraphStart, count - 1);
                 paragraphStart = -1;
             }
-        } else if (wordStart == -1) {
-            wordStart = i;
-            if (sentenceStart == -1) sentenceStart = words.Count();
-            if (paragraphStart == -1) paragraphStart = words.Count();
+            ++p;
+            continue;
         }
+        const unsigned char* const wordStart = p;
+        if (sentenceStart == -1) sentenceStart = count;
+        if (paragraphStart == -1) paragraphStart = count;
+        p = EndOfWord(p + 1, end);
+        words.AddWord(static_cast<int32_t>(wordStart - begin) + 1, static_cast<int32_t>(p - begin) + 1, NoHighlight);
+        ++count;
     }
-    if (wordStart != -1) words.AddWord(wordStart, length + 1, NoHighlight);
-    if (sentenceStart != -1) sentences.AddSentence(sentenceStart, words.Count() - 1);
-    if (paragraphStart != -1) paragraphs.AddParagraph(paragraphStart, words.Count() - 1);
+    if (sentenceStart != -1) sentences.AddSentence(sentenceStart, count - 1);
+    if (paragraphStart != -1) paragraphs.AddParagraph(paragraphStart, count - 1);
 }
 
-std::string NormalizeArticleText(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        switch (static_cast<unsigned char>(c)) {
-            case 0xA0: c = ' '; break;
-            case 0x92: c = '\''; break;
-            case 0x96: c = '-'; break;
+namespace {
+
+// First byte of [from, size) that NormalizeArticleText changes, or npos.
+size_t FirstSubstituted(const std::string& text, size_t from) {
+    size_t first = std::string::npos;
+    for (char c : {'\xA0', '\x92', '\x96'}) first = std::min(first, text.find(c, from));
+    return first;
+}
+
+}  // namespace
+
+std::string NormalizeArticleText(std::string&& text) {
+    // Most texts hold none of the three characters: three fast searches and no copy.
+    for (size_t i = FirstSubstituted(text, 0); i < text.size(); ++i) {
+        switch (static_cast<unsigned char>(text[i])) {
+            case 0xA0: text[i] = ' '; break;
+            case 0x92: text[i] = '\''; break;
+            case 0x96: text[i] = '-'; break;
             default: break;
         }
     }
-    return out;
+    return std::move(text);
 }
 
+std::string NormalizeArticleText(const std::string& text) { return NormalizeArticleText(std::string(text)); }
+
 std::string NormalizeLineBreaks(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += c;
-        }
+    // Lone CRs and LFs each grow by one byte; CR LF pairs and the text between breaks are
+    // copied in blocks.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    size_t grow = 0;
+    for (const char* p = next(begin, '\r'); p != end; p = next(p + 1, '\r')) grow += p + 1 == end || p[1] != '\n';
+    for (const char* p = next(begin, '\n'); p != end; p = next(p + 1, '\n')) grow += p == begin || p[-1] != '\r';
+    if (grow == 0) return text;
+
+    std::string out(text.size() + grow, '\0');
+    char* o = out.data();
+    const char* cr = next(begin, '\r');
+    const char* lf = next(begin, '\n');
+    for (const char* p = begin;;) {
+        const char* brk = std::min(cr, lf);
+        std::memcpy(o, p, static_cast<size_t>(brk - p));
+        o += brk - p;
+        if (brk == end) break;
+        *o++ = '\r';
+        *o++ = '\n';
+        p = brk + 1;
+        if (*brk == '\r' && p != end && *p == '\n') ++p;
+        if (cr < p) cr = next(p, '\r');
+        if (lf < p) lf = next(p, '\n');
     }
     return out;
 }

@@ -17,6 +17,7 @@ void ParseArticle(const std::string& text, TListWords& words, TListSentences& se
 // Replaces no-break space (0xA0) by a space, 0x92 by an apostrophe and 0x96 by '-'.
 // The length never changes, so word positions stay valid.
 std::string NormalizeArticleText(const std::string& text);
+std::string NormalizeArticleText(std::string&& text);  // in place
 
 // Turns every line break (CR LF, lone CR, lone LF) into CR LF, the form an article pane holds.
 std::string NormalizeLineBreaks(const std::string& text);

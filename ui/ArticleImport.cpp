@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "ArticleFile.h"
 #include "Graphic.h"
 #include "SysUtils.h"
 #include "WordDocument.h"
@@ -26,11 +27,6 @@ bool StartsWith(const std::string& bytes, const char* prefix, size_t length) {
 }
 
 }  // namespace
-
-bool IsWordDocumentName(const std::string& fileName) {
-    const std::string lower = LowerCase(fileName);
-    return lower.find(".doc") != std::string::npos || ExtractFileExt(lower) == ".odt";
-}
 
 std::string ImportedPlainText(const std::string& fileName, const std::string& bytes) {
     if (StartsWith(bytes, "\xFF\xFE", 2)) return Utf16ToAnsi(bytes, 2, false);
@@ -74,7 +70,9 @@ TImportedArticle ReadImportedArticle(const std::string& fileName) {
     TImportedArticle article;
     const std::string ext = LowerCase(ExtractFileExt(fileName));
     const bool documentExt = ext == ".doc" || ext == ".docx" || ext == ".odt";
-    if (IsWordDocumentName(fileName) && (documentExt || WordProcessorInstalled())) {
+    // Without a word processor installed, a name that merely contains ".doc" (its own extension
+    // being another, as 'notes.doc.txt') is read like any other file.
+    if (IsWordProcessorDocumentName(fileName) && (documentExt || WordProcessorInstalled())) {
         article.Content = ReadWordDocument(fileName, bytes);
         article.Document = true;
     } else if (StartsWith(bytes, "{\\rtf", 5) && bytes.find('\0') == std::string::npos) {

@@ -13,11 +13,6 @@ struct TImportedArticle {
     bool Document = false;  // read from a word-processor document
 };
 
-// Word-processor documents: names containing ".doc" in any letter case (so 'x.doc.txt' too),
-// and OpenDocument texts. Without a word processor installed, a name that merely contains
-// ".doc" (its own extension being another) is read like any other file.
-bool IsWordDocumentName(const std::string& fileName);
-
 // Plain text from the file's bytes: text with a UTF-8 or UTF-16 byte-order mark becomes
 // system code page text; EDocumentError naming the file when the bytes are not text (a
 // program, a picture, a PDF: NUL bytes, or control characters other than tabs, line and

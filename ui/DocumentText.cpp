@@ -1,6 +1,7 @@
 #include "DocumentText.h"
 
 #include <string_view>
+#include <vector>
 
 #include "SysUtils.h"
 #include "ZipArchive.h"
@@ -201,33 +202,116 @@ public:
     void Finish() const {
         if (!FNames.empty()) Malformed("unclosed element");
     }
+    size_t Depth() const { return FNames.size(); }
 
 private:
     std::vector<std::string_view> FNames;
 };
 
+// The lines of the text. Frames and text boxes float: their paragraphs become lines of their
+// own after the paragraph they are anchored in (or where they stand when no paragraph is open),
+// never glued to the anchor's words.
 class TParagraphs {
 public:
-    void Text(const std::string& s) { FCurrent += s; }
-    void Char(char c) { FCurrent += c; }
-    void LineBreak() { FCurrent += "\r\n"; }
-    void End() {
-        if (!FOut.empty() || FStarted) FOut += "\r\n";
-        FOut += FCurrent;
-        FCurrent.clear();
-        FStarted = true;
+    TParagraphs() : FLevels(1) {}
+
+    void Begin() { FLevels.back().Open = true; }
+    void Text(std::string_view s) {
+        FLevels.back().Current += s;
+        FWritten += s.size();
     }
-    const std::string& Current() const { return FCurrent; }
+    void Char(char c) {
+        FLevels.back().Current += c;
+        ++FWritten;
+    }
+    void LineBreak() { Text("\r\n"); }
+    // Characters written so far, for telling whether a stretch of markup held any text.
+    size_t Written() const { return FWritten; }
+    // Finished lines of the current level, and dropping those after the first `count`.
+    size_t LineCount() const { return FLevels.back().Lines.size(); }
+    void DropLines(size_t count) { FLevels.back().Lines.resize(count); }
+    void End() {
+        TLevel& l = FLevels.back();
+        l.Lines.push_back(std::move(l.Current));
+        l.Current.clear();
+        l.Open = false;
+        for (std::string& f : l.Floating) l.Lines.push_back(std::move(f));
+        l.Floating.clear();
+    }
+
+    void BeginFloating() {
+        if (FLevels.size() >= MaxDepth) Malformed("frames nested too deeply");
+        FLevels.emplace_back();
+    }
+    void EndFloating() {
+        TLevel inner = std::move(FLevels.back());
+        FLevels.pop_back();
+        if (inner.Open || !inner.Current.empty()) inner.Lines.push_back(std::move(inner.Current));
+        for (std::string& f : inner.Floating) inner.Lines.push_back(std::move(f));
+        TLevel& outer = FLevels.back();
+        std::vector<std::string>& to = outer.Open ? outer.Floating : outer.Lines;
+        for (std::string& line : inner.Lines) to.push_back(std::move(line));
+    }
+
     std::string Result() {
-        if (!FCurrent.empty()) End();
-        return FOut;
+        while (FLevels.size() > 1) EndFloating();
+        TLevel& l = FLevels.back();
+        if (!l.Current.empty() || !l.Floating.empty()) End();
+        std::string out;
+        for (size_t i = 0; i < l.Lines.size(); ++i) {
+            if (i > 0) out += "\r\n";
+            out += l.Lines[i];
+        }
+        return out;
     }
 
 private:
-    std::string FOut;
-    std::string FCurrent;
-    bool FStarted = false;
+    struct TLevel {
+        std::string Current;
+        bool Open = false;
+        std::vector<std::string> Lines;     // finished lines of this level
+        std::vector<std::string> Floating;  // lines waiting for the open paragraph to end
+    };
+    std::vector<TLevel> FLevels;
+    size_t FWritten = 0;
 };
+
+// A code point as UTF-8 (for characters that the markup names instead of spelling).
+std::string Utf8(uint32_t cp) {
+    std::string out;
+    AppendUtf8(out, cp);
+    return out;
+}
+
+const std::string NonBreakingHyphen = Utf8(0x2011);
+const std::string SoftHyphen = Utf8(0x00AD);
+
+// The character of <w:sym w:char="F061"/>, as the word processor gives it in plain text: the
+// code point itself (symbol fonts live in the private use area). Nothing for a bad value.
+std::string SymbolCharacter(std::string_view attrs) {
+    const std::string hex = Attribute(attrs, "w:char");
+    if (hex.empty() || hex.size() > 6) return {};
+    uint32_t cp = 0;
+    for (char c : hex) {
+        const int v = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (v < 0) return {};
+        cp = cp * 16 + uint32_t(v);
+    }
+    if (cp < 0x20 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return Utf8(cp);
+}
+
+// Elements of a .docx body whose content is no text of the document as shown: properties
+// (tab stops, the paragraph mark's revision marks ...), deletions and move sources, field
+// instructions, and the fallback forms of alternate content.
+bool SkippedWordprocessingElement(std::string_view n) {
+    return n == "w:pPr" || n == "w:rPr" || n == "w:sectPr" || n == "w:tblPr" || n == "w:trPr" || n == "w:tcPr" ||
+           n == "w:sdtPr" || n == "w:del" || n == "w:moveFrom" || n == "w:delText" || n == "w:instrText" ||
+           n == "w:delInstrText" || n == "mc:Fallback";
+}
 
 }  // namespace
 
@@ -238,31 +322,74 @@ std::string WordprocessingXmlText(const std::string& xml) {
     bool isTag;
     TTag tag;
     std::string text;
-    int inText = 0;     // inside <w:t>
-    int skipped = 0;    // inside deleted text, field instructions or footnote references
+    int inText = 0;          // inside <w:t>
+    size_t skipDepth = 0;    // depth of the element whose content is not shown, 0 when none
+    int inParagraphProperties = 0;
+    // Per open paragraph: its mark is a deletion or move source, so it joins the next one.
+    std::vector<bool> markDeleted;
+    // Per open table row: the row is a tracked deletion, so its paragraphs are gone too.
+    int inRowProperties = 0;
+    std::vector<bool> rowDeleted;
+    int deletedRows = 0;
+    // Per open alternate content: a choice was read; later choices and the fallback are not.
+    std::vector<bool> choiceTaken;
     while (scanner.Next(isTag, tag, text)) {
         if (!isTag) {
-            if (inText > 0 && skipped == 0) paragraphs.Text(text);
+            if (inText > 0 && skipDepth == 0) paragraphs.Text(text);
             continue;
         }
         const std::string_view n = tag.Name;
-        const bool skippedElement = n == "w:delText" || n == "w:instrText";
         if (tag.Closing) {
+            const bool shown = skipDepth == 0;
+            if (skipDepth == stack.Depth()) skipDepth = 0;
             stack.Close(n);
             if (n == "w:t") --inText;
-            else if (skippedElement) --skipped;
-            else if (n == "w:p" && skipped == 0) paragraphs.End();
+            else if (n == "w:pPr") --inParagraphProperties;
+            else if (n == "mc:AlternateContent") choiceTaken.pop_back();
+            else if (n == "w:txbxContent" && shown) paragraphs.EndFloating();
+            else if (n == "w:trPr") --inRowProperties;
+            else if (n == "w:tr") {
+                deletedRows -= rowDeleted.back();
+                rowDeleted.pop_back();
+            } else if (n == "w:p") {
+                if (shown && !markDeleted.back() && deletedRows == 0) paragraphs.End();
+                markDeleted.pop_back();
+            }
             continue;
         }
-        if (skipped == 0) {
-            if (n == "w:tab") paragraphs.Char('\t');
+        if (n == "w:del" || n == "w:moveFrom") {
+            if (inParagraphProperties > 0 && !markDeleted.empty()) markDeleted.back() = true;
+            if (inRowProperties > 0 && !rowDeleted.empty() && !rowDeleted.back()) {
+                rowDeleted.back() = true;
+                ++deletedRows;
+            }
+        }
+        bool skip = SkippedWordprocessingElement(n);
+        if (n == "mc:Choice") {
+            if (choiceTaken.empty()) Malformed("choice outside alternate content");
+            skip = choiceTaken.back();
+            choiceTaken.back() = true;
+        }
+        if (skipDepth == 0) {
+            if (n == "w:tab" || n == "w:ptab") paragraphs.Char('\t');
             else if (n == "w:br" || n == "w:cr") paragraphs.LineBreak();
-            else if (n == "w:p" && tag.Empty) paragraphs.End();
+            else if (n == "w:noBreakHyphen") paragraphs.Text(NonBreakingHyphen);
+            else if (n == "w:softHyphen") paragraphs.Text(SoftHyphen);
+            else if (n == "w:sym") paragraphs.Text(SymbolCharacter(tag.Attributes));
+            else if (n == "w:p") {
+                if (tag.Empty) paragraphs.End();
+                else paragraphs.Begin();
+            } else if (n == "w:txbxContent" && !tag.Empty) paragraphs.BeginFloating();
         }
         if (!tag.Empty) {
             stack.Open(n);
             if (n == "w:t") ++inText;
-            else if (skippedElement) ++skipped;
+            else if (n == "w:pPr") ++inParagraphProperties;
+            else if (n == "mc:AlternateContent") choiceTaken.push_back(false);
+            else if (n == "w:p") markDeleted.push_back(false);
+            else if (n == "w:trPr") ++inRowProperties;
+            else if (n == "w:tr") rowDeleted.push_back(false);
+            if (skip && skipDepth == 0) skipDepth = stack.Depth();
         }
     }
     stack.Finish();
@@ -276,27 +403,42 @@ std::string OpenDocumentXmlText(const std::string& xml) {
     bool isTag;
     TTag tag;
     std::string text;
-    int inParagraph = 0;
-    int skipped = 0;  // notes and annotations: not part of the running text
-    // White space collapses as the format prescribes: runs become one space, dropped at the
-    // start and end of a paragraph and next to a line break.
-    bool atStart = true;
-    bool pendingSpace = false;
+    // Depth of the element whose content is not shown (tracked deletions, notes, annotations,
+    // picture titles and descriptions, list labels), 0 when none.
+    size_t skipDepth = 0;
+    // Paragraph nesting and white-space state of the main text and of each open frame. White
+    // space collapses as the format prescribes: runs become one space, dropped at the start
+    // and end of a paragraph and next to a line break.
+    struct TFlow {
+        int InParagraph = 0;
+        bool AtStart = true;
+        bool PendingSpace = false;
+    };
+    std::vector<TFlow> flows(1);
+    // A table row whose cells hold nothing but tracked deletions is a deleted row: it goes
+    // with its (now empty) paragraphs, as the word processor removes it on accepting.
+    struct TRow {
+        size_t Lines;
+        size_t Written;
+        size_t Deletions;
+    };
+    std::vector<TRow> rows;
+    size_t deletions = 0;
     auto flushSpace = [&] {
-        if (pendingSpace) paragraphs.Char(' ');
-        pendingSpace = false;
-        atStart = false;
+        if (flows.back().PendingSpace) paragraphs.Char(' ');
+        flows.back().PendingSpace = false;
+        flows.back().AtStart = false;
     };
     auto lineStart = [&] {
-        pendingSpace = false;
-        atStart = true;
+        flows.back().PendingSpace = false;
+        flows.back().AtStart = true;
     };
     while (scanner.Next(isTag, tag, text)) {
         if (!isTag) {
-            if (inParagraph == 0 || skipped > 0) continue;
+            if (flows.back().InParagraph == 0 || skipDepth > 0) continue;
             for (char c : text) {
                 if (TXmlScanner::IsSpace(c)) {
-                    pendingSpace = !atStart;
+                    flows.back().PendingSpace = !flows.back().AtStart;
                 } else {
                     flushSpace();
                     paragraphs.Char(c);
@@ -306,26 +448,44 @@ std::string OpenDocumentXmlText(const std::string& xml) {
         }
         const std::string_view n = tag.Name;
         const bool paragraph = n == "text:p" || n == "text:h";
-        const bool skippedElement = n == "text:note" || n == "office:annotation";
+        const bool skippedElement = n == "text:tracked-changes" || n == "text:note" || n == "office:annotation" ||
+                                    n == "svg:title" || n == "svg:desc" || n == "text:number";
+        // Frames, text boxes and shapes hold text of their own, apart from the anchor's words.
+        const bool drawing = n.substr(0, 5) == "draw:";
         if (tag.Closing) {
+            const bool shown = skipDepth == 0;
+            if (skipDepth == stack.Depth()) skipDepth = 0;
             stack.Close(n);
-            if (skippedElement) --skipped;
-            else if (paragraph && skipped == 0) {
-                --inParagraph;
-                if (inParagraph == 0) paragraphs.End();
+            if (!shown) continue;
+            if (drawing) {
+                paragraphs.EndFloating();
+                flows.pop_back();
+            } else if (n == "table:table-row") {
+                const TRow row = rows.back();
+                rows.pop_back();
+                if (deletions > row.Deletions && paragraphs.Written() == row.Written) paragraphs.DropLines(row.Lines);
+            } else if (paragraph) {
+                if (--flows.back().InParagraph == 0) paragraphs.End();
                 lineStart();
             }
             continue;
         }
-        if (skipped == 0) {
+        if (skipDepth == 0) {
             if (paragraph) {
                 if (tag.Empty) {
-                    if (inParagraph == 0) paragraphs.End();
+                    if (flows.back().InParagraph == 0) paragraphs.End();
                 } else {
-                    ++inParagraph;
+                    if (flows.back().InParagraph++ == 0) paragraphs.Begin();
                     lineStart();
                 }
-            } else if (inParagraph > 0) {
+            } else if (drawing && !tag.Empty) {
+                paragraphs.BeginFloating();
+                flows.emplace_back();
+            } else if (n == "table:table-row" && !tag.Empty) {
+                rows.push_back({paragraphs.LineCount(), paragraphs.Written(), deletions});
+            } else if (n == "text:change") {
+                ++deletions;  // the place of a tracked deletion
+            } else if (flows.back().InParagraph > 0) {
                 if (n == "text:s") {
                     const std::string c = Attribute(tag.Attributes, "text:c");
                     int count = c.empty() ? 1 : StrToIntDef(c, 1);
@@ -343,7 +503,7 @@ std::string OpenDocumentXmlText(const std::string& xml) {
         }
         if (!tag.Empty) {
             stack.Open(n);
-            if (skippedElement) ++skipped;
+            if (skippedElement && skipDepth == 0) skipDepth = stack.Depth();
         }
     }
     stack.Finish();
@@ -351,14 +511,31 @@ std::string OpenDocumentXmlText(const std::string& xml) {
 }
 
 std::string ReadDocumentText(const std::string& fileBytes) {
-    const TZipArchive zip(fileBytes);
-    if (zip.IndexOf("word/document.xml") >= 0) {
-        return WordprocessingXmlText(zip.Extract("word/document.xml"));
+    // What is no document at all gets told apart from a document that is damaged.
+    if (fileBytes.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") == 0) {
+        throw EDocumentError(
+            "it is an older .doc document or one protected by a password: only .docx and .odt documents can be read");
     }
-    if (zip.IndexOf("content.xml") >= 0) {
-        return OpenDocumentXmlText(zip.Extract("content.xml"));
+    if (fileBytes.compare(0, 2, "PK") != 0) {
+        throw EDocumentError("the document is damaged or is no .docx or .odt document (it is not a zip archive)");
     }
-    throw EDocumentError("the archive is neither a .docx nor an .odt document");
+    bool encrypted = false;
+    try {
+        const TZipArchive zip(fileBytes);
+        if (zip.IndexOf("word/document.xml") >= 0) {
+            return WordprocessingXmlText(zip.Extract("word/document.xml"));
+        }
+        if (zip.IndexOf("content.xml") >= 0) {
+            // A password-protected .odt keeps its parts encrypted and says so in its manifest.
+            encrypted = zip.IndexOf("META-INF/manifest.xml") >= 0 &&
+                        zip.Extract("META-INF/manifest.xml").find("encryption-data") != std::string::npos;
+            if (!encrypted) return OpenDocumentXmlText(zip.Extract("content.xml"));
+        }
+    } catch (const EDocumentError& e) {
+        throw EDocumentError("the document is damaged (" + e.Message() + ")");
+    }
+    if (encrypted) throw EDocumentError("the document is protected by a password");
+    throw EDocumentError("it is not a .docx or .odt document (the archive holds neither)");
 }
 
 }  // namespace corvelle

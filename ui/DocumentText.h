@@ -8,8 +8,10 @@
 
 namespace corvelle {
 
-// The document's text as UTF-8. Raises EDocumentError naming what is wrong when the data is
-// no readable document (not an archive, damaged, neither format, malformed XML).
+// The document's text as UTF-8. Raises EDocumentError with a message for the user that says
+// what is wrong ("the document is damaged (...)", "... protected by a password", "... older
+// .doc document ...", "... no .docx or .odt document ..."), for callers to put after the file
+// name.
 std::string ReadDocumentText(const std::string& fileBytes);
 
 // The text of the XML parts themselves, for callers that already hold them.

@@ -15,6 +15,7 @@
 #include "SkinBroadcastWin32.h"
 #include "SkinData.h"
 #include "Configuration.h"
+#include "StartupConfiguration.h"
 #include "GIFAnimator.h"
 #include "Image.h"
 #include "ArticleImport.h"
@@ -27,6 +28,7 @@
 #include "TbsSkinButton.h"
 #include "TbsSkinComboBox.h"
 #include "TbsSkinEdit.h"
+#include "TbsSkinMessage.h"
 #include "TbsSkinNumericEdit.h"
 #include "TbsSkinPanel.h"
 #include "TbsSkinRichEdit.h"
@@ -128,6 +130,10 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
     BuildControls();
     bsSkinData1->OwnerWindow = Handle();
     ApplyBuiltinSkin(*bsSkinData1, *bsCompressedStoredSkin1);
+    msgMain = new TbsSkinMessage(this);
+    msgMain->SetName("msgMain");
+    msgMain->SetSkinData(bsSkinData1.get());
+    msgMain->SetCtrlSkinData(bsSkinData1.get());
     ApplySkinDataToControls();
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
@@ -296,36 +302,34 @@ void TfrmMain::CenterBanner() {
 // ---- configuration -------------------------------------------------------------------------
 
 void TfrmMain::LoadConfiguration() {
-    const std::string configFile = ProgramDir + ConfigFileName;
-    if (!FileExists(configFile)) {
+    // ReadStartupConfiguration decides what to show (corvelle-cli config-check reports the same
+    // decisions); applying them, in this order, is the window's.
+    const TProfileFile ini(ProgramDir + ConfigFileName);
+    const TStartupConfiguration start = ReadStartupConfiguration(
+        ProgramDir, [&](const std::string& key) { return ini.ReadString(ConfigSection, key); }, ClockSeededPick());
+    if (!start.ConfigFound) {
         return;
     }
-    TProfileFile ini(configFile);
-    const std::string appName = ini.ReadString(ConfigSection, "AppName");
-    if (!appName.empty()) {
-        SetCaption(appName);
+    if (!start.Values.AppName.empty()) {
+        SetCaption(start.Values.AppName);
     }
-    const std::string afiliateId = ini.ReadString(ConfigSection, "AfiliateID");
-    if (!afiliateId.empty()) {
-        FAfiliateID = afiliateId;
+    if (!start.Values.AfiliateID.empty()) {
+        FAfiliateID = start.Values.AfiliateID;
     }
-    LoadBannerAndLinks(ini);
-    if (FileExists(ProgramDir + SkinFileName)) {
-        LoadSkinFile(ProgramDir + SkinFileName);
+    LoadBannerAndLinks(start);
+    if (!start.SkinFile.empty()) {
+        LoadSkinFile(start.SkinFile);
     }
-    const std::string iconPath = ini.ReadString(ConfigSection, "IconPath");
-    if (!iconPath.empty()) {
-        FIconPath = iconPath;
-        const std::string icon = IconFileInProgramDir(ProgramDir, FIconPath);
-        if (!icon.empty() && FileExists(icon)) {
-            LoadIcon(icon);
+    if (!start.Values.IconPath.empty()) {
+        FIconPath = start.Values.IconPath;
+        if (!start.IconFile.empty()) {
+            LoadIcon(start.IconFile);
         }
     }
 }
 
-void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
-    const TBannerRotation chosen =
-        ChooseBannerAndLinks([&](const std::string& key) { return ini.ReadString(ConfigSection, key); }, ClockSeededPick());
+void TfrmMain::LoadBannerAndLinks(const TStartupConfiguration& start) {
+    const TBannerRotation& chosen = start.Rotation;
     FBannerURL = chosen.BannerURL;
     FBannerPath = chosen.BannerPath;
     if (!FBannerURL.empty()) {
@@ -375,7 +379,15 @@ void TfrmMain::LoadBannerAndLinks(TProfileFile& ini) {
 void TfrmMain::LoadSkinFile(const std::string& fileName) {
     // An empty package leaves the built-in skin; a damaged one raises and the skin data
     // keeps what it had.
-    bsSkinData1->LoadPackageFile(fileName);
+    // Every control re-reads its look, size and fit for the new skin, or for none when a
+    // damaged package left the data empty.
+    try {
+        bsSkinData1->LoadPackageFile(fileName);
+    } catch (...) {
+        ApplySkinDataToControls();
+        throw;
+    }
+    ApplySkinDataToControls();
 }
 
 void TfrmMain::ApplySkinDataToControls() {
@@ -386,6 +398,44 @@ void TfrmMain::ApplySkinDataToControls() {
         else if (auto* rich = dynamic_cast<TbsSkinRichEdit*>(c)) rich->SetSkinData(bsSkinData1.get());
         else if (auto* label = dynamic_cast<TbsSkinStdLabel*>(c)) label->SetSkinData(bsSkinData1.get());
         else if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) bevel->SetSkinData(bsSkinData1.get());
+    }
+    FitLabels();
+}
+
+void TfrmMain::FitLabels() {
+    for (auto& [control, dx] : FLabelShifts) control->SetLeft(control->Left() - dx);
+    FLabelShifts.clear();
+    auto shift = [&](TControl* c, int dx) {
+        c->SetLeft(c->Left() + dx);
+        FLabelShifts[c] += dx;
+    };
+    std::vector<TbsSkinStdLabel*> labels;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<TbsSkinStdLabel*>(Components(i)); l && l->Parent() && !dynamic_cast<TbsSkinLinkLabel*>(l))
+            labels.push_back(l);
+    // Left to right, so a move made for one label is seen by the next one on its row.
+    std::sort(labels.begin(), labels.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+    constexpr int gap = 3;
+    for (TbsSkinStdLabel* label : labels) {
+        TWinControl* parent = label->Parent();
+        auto sameRow = [&](TControl* c) { return c->Top() < label->Top() + label->Height() && label->Top() < c->Top() + c->Height(); };
+        TControl* next = nullptr;
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            if (c != label && c->Visible() && c->Left() > label->Left() && sameRow(c) && (!next || c->Left() < next->Left()))
+                next = c;
+        }
+        int overflow = next ? label->Left() + label->Width() + gap - next->Left() : 0;
+        if (overflow <= 0) continue;
+        // A label kept at the right moves left; otherwise what follows it on its row moves right.
+        if (label->Anchors() & akRight) {
+            shift(label, -overflow);
+            continue;
+        }
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            if (c != label && c->Left() >= next->Left() && sameRow(c) && !(c->Anchors() & akRight)) shift(c, overflow);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,8 @@ class TbsSkinRichEdit;
 class TbsSkinScrollBar;
 class TbsSkinEdit;
 class TbsSkinBevel;
-class TProfileFile;
+struct TStartupConfiguration;
+class TbsSkinMessage;
 class TbsSkinData;
 class TbsCompressedStoredSkin;
 class TImage;
@@ -48,6 +50,8 @@ public:
     // and the skin data every skinned control reads its look from.
     std::unique_ptr<TbsCompressedStoredSkin> bsCompressedStoredSkin1;
     std::unique_ptr<TbsSkinData> bsSkinData1;
+    // The look of skinned message boxes (both its skin data references are bsSkinData1).
+    TbsSkinMessage* msgMain = nullptr;
 
     // Controls, in the window's layout order.
     TbsSkinPanel* panCommands = nullptr;
@@ -138,6 +142,9 @@ public:
 
     // Reads the side files; run at the end of FormCreate.
     void LoadConfiguration();
+    // Gives every control the window's skin data, so each re-reads its look, size and fit
+    // (also after the data was emptied: the default looks), and refits the label rows.
+    void ApplySkinDataToControls();
 
 private:
     void BuildControls();
@@ -149,11 +156,14 @@ private:
     void RunKeywordDensity(int pane);
     void ImportArticle(int pane);
     void CenterBanner();
-    // Banner choice and loading, then link choice.
-    void LoadBannerAndLinks(TProfileFile& ini);
+    // Shows the chosen banner and links.
+    void LoadBannerAndLinks(const TStartupConfiguration& start);
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
-    void ApplySkinDataToControls();
+    // Moves the controls beside each label so that its caption, in the skin's font, is not
+    // covered; undoes the moves made for the previous skin first.
+    void FitLabels();
+    std::map<TControl*, int> FLabelShifts;
     void LoadIcon(const std::string& fileName);
 
     HICON FIcon = nullptr;

@@ -209,11 +209,11 @@ std::string ReadWordDocument(const std::string& fileName, const std::string& fil
     try {
         return ReadDocumentNatively(fileBytes);
     } catch (const EDocumentError& e) {
-        // A .docx or .odt the reader cannot read is damaged: its own reason says how. Other
-        // documents (the older binary .doc) really need the word processor.
+        // A .docx or .odt (or any zip archive) the reader cannot read is damaged: its own
+        // reason says how. Other documents (the older binary .doc) really need the word processor.
         const std::string ext = LowerCase(ExtractFileExt(fileName));
-        const bool nativeFormat = ext == ".docx" || ext == ".odt";
-        if (nativeFormat || e.Message() != "the file is not a zip archive") {
+        const bool nativeFormat = ext == ".docx" || ext == ".odt" || fileBytes.compare(0, 2, "PK") == 0;
+        if (nativeFormat) {
             throw EDocumentError(Format("Cannot read document %s: %s", fileName.c_str(), e.Message().c_str()));
         }
         throw EDocumentError(Format("Cannot read document %s: no word processor is installed (without one only "

@@ -30,7 +30,7 @@ bool Fits(size_t size, uint64_t offset, uint64_t count) { return offset <= size 
 TZipArchive::TZipArchive(std::string data) : FData(std::move(data)) {
     const std::string& d = FData;
     if (d.size() < EndOfDirectorySize) {
-        throw EDocumentError("the file is not a zip archive");
+        throw EDocumentError("the end of the zip archive is missing");
     }
     // The end record sits at the end, followed by a comment of at most 65535 bytes.
     size_t end = std::string::npos;
@@ -42,7 +42,7 @@ TZipArchive::TZipArchive(std::string data) : FData(std::move(data)) {
         }
     }
     if (end == std::string::npos) {
-        throw EDocumentError("the file is not a zip archive");
+        throw EDocumentError("the end of the zip archive is missing");
     }
     const uint16_t count = U16(d, end + 10);
     const uint32_t dirSize = U32(d, end + 12);

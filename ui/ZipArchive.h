@@ -18,7 +18,7 @@ public:
     // Largest member that Extract inflates; documents' text parts are far smaller.
     static constexpr uint32_t MaxMemberSize = 64u * 1024u * 1024u;
 
-    // Reads the central directory; raises EDocumentError when the data is not a zip archive.
+    // Reads the central directory; raises EDocumentError when it is missing or damaged.
     explicit TZipArchive(std::string data);
 
     struct TMember {

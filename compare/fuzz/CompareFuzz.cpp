@@ -1,9 +1,10 @@
-// Segmentation invariants on both articles, then the engine against the literal rules.
+// Both articles segmented, then compared, each against the literal rules.
 #include <cstdlib>
 
 #include "ComparisonEngine.h"
 #include "ComparisonOracle.h"
 #include "FuzzCase.h"  // same directory
+#include "SegmenterOracle.h"
 
 using namespace corvelle;
 
@@ -13,27 +14,23 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
+// Both articles' lists exactly as the segmenting rules taken literally give them.
 void CheckSegments(const TComparisonEngine& e, bool first) {
     const TListWords& w = first ? e.FWords1 : e.FWords2;
     const TListSentences& s = first ? e.FSentences1 : e.FSentences2;
     const TListParagraphs& p = first ? e.FParagraphs1 : e.FParagraphs2;
-    const int length = static_cast<int>((first ? e.FText1 : e.FText2).size());
-    int previousEnd = 1;
-    for (int i = 0; i < w.Count(); ++i) {
-        const TWord* word = w.Items(i);
-        Require(word->StartPos >= previousEnd && word->StartPos < word->EndPos && word->EndPos <= length + 1);
-        previousEnd = word->EndPos;
-    }
-    int next = 0;
-    for (int i = 0; i < s.Count(); ++i) {
-        Require(s.Items(i)->FirstWord >= next && s.Items(i)->FirstWord <= s.Items(i)->LastWord && s.Items(i)->LastWord < w.Count());
-        next = s.Items(i)->LastWord + 1;
-    }
-    next = 0;
-    for (int i = 0; i < p.Count(); ++i) {
-        Require(p.Items(i)->FirstWord >= next && p.Items(i)->FirstWord <= p.Items(i)->LastWord && p.Items(i)->LastWord < w.Count());
-        next = p.Items(i)->LastWord + 1;
-    }
+    const oracle::TSegments want = oracle::Segment(first ? e.FText1 : e.FText2);
+    Require(w.Count() == static_cast<int>(want.Words.size()) && s.Count() == static_cast<int>(want.Sentences.size()) &&
+            p.Count() == static_cast<int>(want.Paragraphs.size()));
+    for (int i = 0; i < w.Count(); ++i)
+        Require(w.Items(i)->StartPos == want.Words[static_cast<size_t>(i)].first &&
+                w.Items(i)->EndPos == want.Words[static_cast<size_t>(i)].second && w.Items(i)->Color == NoHighlight);
+    for (int i = 0; i < s.Count(); ++i)
+        Require(s.Items(i)->FirstWord == want.Sentences[static_cast<size_t>(i)].first &&
+                s.Items(i)->LastWord == want.Sentences[static_cast<size_t>(i)].second);
+    for (int i = 0; i < p.Count(); ++i)
+        Require(p.Items(i)->FirstWord == want.Paragraphs[static_cast<size_t>(i)].first &&
+                p.Items(i)->LastWord == want.Paragraphs[static_cast<size_t>(i)].second);
 }
 
 }  // namespace

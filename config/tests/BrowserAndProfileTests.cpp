@@ -6,7 +6,10 @@
 #include <fstream>
 #include <vector>
 
+#include "Configuration.h"
+#include "ProfileCases.h"
 #include "ProfileFile.h"
+#include "ProfileText.h"
 #include "UUtils.h"
 
 using namespace corvelle;
@@ -83,5 +86,19 @@ TEST(ProfileFile, SectionsKeysCaseAndLongValues) {
     EXPECT_EQ(ini.ReadString("Settings", "Empty"), "");
     EXPECT_EQ(ini.ReadString("Settings", "Long"), longValue);
     EXPECT_EQ(TProfileFile(path + ".none").ReadString("Settings", "AppName"), "");
+    DeleteFileA(path.c_str());
+}
+
+// The tool's portable reader must read a distributor's file as the window does.
+TEST(ProfileFile, PortableReaderAgreesWithThePlatform) {
+    const std::string text = test::kTrickyProfile;
+    const std::string path = TempFile("corvelle-profile-agree.ini", text);
+    const TProfileFile platform(path);
+    const TProfileText portable(text);
+    for (const char* section : {"Settings", "Other", "Missing"}) {
+        for (const std::string& key : ConfigKeyNames())
+            EXPECT_EQ(portable.ReadString(section, key), platform.ReadString(section, key)) << section << "/" << key;
+    }
+    EXPECT_EQ(portable.KeyNames("Settings"), platform.KeyNames("Settings"));
     DeleteFileA(path.c_str());
 }

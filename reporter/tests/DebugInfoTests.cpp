@@ -41,6 +41,90 @@ std::string Info(const std::vector<std::string>& units) {
 
 }  // namespace
 
+// A second reader, written from the format's description alone and sharing no code with the
+// one under test: it checks that what the build writes means what the format says.
+namespace reference {
+
+struct THit {
+    bool Found = false;
+    std::string Unit, Class, Procedure;
+    int Line = 0;
+};
+
+uint32_t Le(const uint8_t* p, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; i--) v = (v << 8) | p[i];
+    return v;
+}
+
+std::string Short(const uint8_t*& p) {
+    std::string s;
+    const uint8_t n = *p++;
+    for (int i = 0; i < n; i++) s.push_back(static_cast<char>(*p++ ^ 0x62));
+    return s;
+}
+
+THit Resolve(const std::string& info, uint32_t offset) {
+    const uint8_t* p = U8(info);
+    p += 4 + Le(p, 4);  // the procedure table
+    const uint32_t units = Le(p, 4);
+    p += 4;
+    for (uint32_t u = 0; u < units; u++) {
+        const std::string unit = Short(p);
+        uint32_t line = Le(p, 4), at = Le(p + 4, 4);
+        const uint32_t size = Le(p + 8, 4), length = Le(p + 12, 4);
+        p += 16;
+        const uint8_t* end = p + length;
+        if (offset < at || offset > at + size - 1) {
+            p = end;
+            continue;
+        }
+        std::string cls, proc, lastCls, nextProc;
+        bool first = true, hasNext = false;
+        while (p < end) {
+            if (hasNext) proc = nextProc, hasNext = false;  // named by the record before
+            const uint8_t b = *p;
+            uint32_t lineStep, addressStep;
+            bool named;
+            if (!(b & 1)) {
+                lineStep = (b >> 6) + 1, addressStep = ((b >> 1) & 31) + 1, named = false, p += 1;
+            } else if (!(b & 2)) {
+                lineStep = (b >> 5) + 1, addressStep = ((b >> 2) & 7) + 1, named = true, p += 1;
+            } else if (!(b & 8)) {
+                const uint32_t w = Le(p, 2);
+                lineStep = (w >> 11) + 1, addressStep = ((w >> 4) & 127) + 1, named = b & 4, p += 2;
+            } else {
+                const uint32_t c = Le(p, 4) >> 4;
+                named = b & 4, p += 4;
+                if (c == 0x0FFEFFFE) {
+                    lineStep = Le(p, 2) + 1, addressStep = Le(p + 2, 2) + 1, p += 4;
+                } else {
+                    lineStep = (c & 0xFFFF) + 1, addressStep = (c >> 16) == 4095 ? 0 : (c >> 16) + 1;
+                }
+            }
+            if (named) {
+                const std::string name = Short(p);
+                const size_t dot = name.find('.');
+                std::string x = dot == std::string::npos ? name : name.substr(dot + 1);
+                if (dot == std::string::npos) cls.clear();
+                else if (dot == 0) cls = lastCls;
+                else cls = lastCls = name.substr(0, dot);
+                if (first) proc = x;
+                else nextProc = x, hasNext = true;
+                first = false;
+            }
+            if (offset >= at && addressStep && offset <= at + addressStep - 1) return {true, unit, cls, proc, static_cast<int>(line)};
+            line += lineStep;
+            at += addressStep;
+        }
+        if (hasNext) proc = nextProc;
+        return {true, unit, cls, proc, static_cast<int>(line)};  // the rest of the unit
+    }
+    return {};
+}
+
+}  // namespace reference
+
 namespace corvelle {
 void PrintTo(const TTalvicLineRange& r, std::ostream* os) {
     *os << Format("[%X,%X) %s:%d %s.%s", r.Start, r.End, r.UnitName.c_str(), r.Line, r.ClassName.c_str(),
@@ -106,8 +190,9 @@ TEST(UnitRecords, ResolveFollowsLinesNamesAndTheTail) {
         const char* Procedure;
         int Line;
     } cases[] = {
+        // The name's class holds for its own record, its procedure from the next one on.
         {0xFF, false, "", "", 0},        {0x100, true, "", "main", 10}, {0x103, true, "", "main", 10},
-        {0x104, true, "", "main", 12},   {0x109, true, "", "main", 12}, {0x10A, true, "TFoo", "Bar", 20},
+        {0x104, true, "TFoo", "main", 12}, {0x109, true, "TFoo", "main", 12}, {0x10A, true, "TFoo", "Bar", 20},
         {0x113, true, "TFoo", "Bar", 20}, {0x114, false, "", "", 0},
     };
     for (const auto& c : cases) {
@@ -133,9 +218,10 @@ TEST(UnitRecords, NameFormsClassCarryAndOldUnitNames) {
     ASSERT_EQ(all.Ranges.size(), 4u);
     EXPECT_EQ(all.Ranges[0].UnitName, "Forms");  // stored names are shown as they are
     EXPECT_EQ(all.Ranges[0].ClassName + "." + all.Ranges[0].ProcedureName, "TForm.Create");
-    // A name describes the procedure after its own step, class and procedure together.
+    // A later name sets its class at once and its procedure from the next record on; a
+    // procedure alone clears the class.
     EXPECT_EQ(all.Ranges[1].ClassName + "." + all.Ranges[1].ProcedureName, "TForm.Create");
-    EXPECT_EQ(all.Ranges[2].ClassName + "." + all.Ranges[2].ProcedureName, "TForm._Destroy");
+    EXPECT_EQ(all.Ranges[2].ClassName + "." + all.Ranges[2].ProcedureName, "._Destroy");
     EXPECT_EQ(all.Ranges[3].ClassName + "." + all.Ranges[3].ProcedureName, ".Helper");
     EXPECT_EQ(all.Ranges[3].Line, 4);
 }
@@ -188,6 +274,39 @@ TEST(UnitRecords, BuiltFromRangesDecodesBackToThem) {
     EXPECT_EQ(offset, 0x40u);
     EXPECT_FALSE(FindTalvicProcedure(U8(info), info.size(), 460, "Main.tfoo.Bar", offset));
     EXPECT_FALSE(FindTalvicProcedure(U8(info), info.size(), 404, "Main.TFoo.Bar", offset));  // no table yet
+}
+
+TEST(UnitRecords, ReaderOfTheFormatFindsWhatTheBuildWrote) {
+    // Classes and procedures change at every kind of boundary: a class begins together with a
+    // new procedure, a class ends, a class comes back, the unit's last line changes class.
+    const std::vector<TTalvicLineRange> ranges = {
+        {0x00, 0x08, "U.cpp", 10, "", "Init"},
+        {0x08, 0x10, "U.cpp", 11, "", "Init"},
+        {0x10, 0x18, "U.cpp", 20, "TFoo", "Open"},
+        {0x18, 0x19, "U.cpp", 21, "TFoo", "Open"},
+        {0x19, 0x30, "U.cpp", 30, "TFoo", "Close"},
+        {0x30, 0x38, "U.cpp", 40, "TBar", "Close"},
+        {0x38, 0x40, "U.cpp", 50, "", "Free"},
+        {0x40, 0x48, "U.cpp", 60, "TFoo", "Again"},
+        {0x48, 0x50, "U.cpp", 70, "TBaz", "Last"},
+        {0x50, 0x50 + 300, "U.cpp", 80, "TBig", "Long"},
+        {0x1000, 0x1000 + 70000, "V.cpp", 5, "TWide", "Loop"},
+    };
+    const std::string info = BuildTalvicDebugInfo({}, ranges);
+    for (const auto& r : ranges)
+        for (uint32_t offset = r.Start; offset < r.End; offset += r.End - r.Start > 64 ? 61 : 1) {
+            const reference::THit hit = reference::Resolve(info, offset);
+            ASSERT_TRUE(hit.Found) << offset;
+            EXPECT_EQ(hit.Unit, r.UnitName) << offset;
+            EXPECT_EQ(hit.Class, r.ClassName) << offset;
+            EXPECT_EQ(hit.Procedure, r.ProcedureName) << offset;
+            EXPECT_EQ(hit.Line, r.Line) << offset;
+            TTalvicLineHit ours;
+            ASSERT_TRUE(ResolveTalvicLine(U8(info), info.size(), 460, offset, ours));
+            EXPECT_EQ(ours.ClassName, r.ClassName) << offset;
+            EXPECT_EQ(ours.ProcedureName, r.ProcedureName) << offset;
+        }
+    EXPECT_FALSE(reference::Resolve(info, 0x50 + 300).Found);
 }
 
 TEST(UnitRecords, VersionsBefore405HaveNoProcedureTable) {

@@ -16,19 +16,6 @@ constexpr uint32_t ReadableBlock = 400;
 
 const void* Ptr(uint32_t address) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(address)); }
 
-bool ReadU32(uint32_t address, uint32_t& value) { return TalvicReadMemory(Ptr(address), &value, 4); }
-
-// An import thunk: jmp [slot] followed by the linker's two filler bytes.
-uint32_t FollowImportThunk(uint32_t target) {
-    uint8_t code[8];
-    if (!TalvicReadMemory(Ptr(target), code, sizeof code) || code[0] != 0xFF || code[1] != 0x25) return target;
-    const bool filler = (code[6] == 0x8B && code[7] == 0xC0) || (code[6] == 0x90 && code[7] == 0x90);
-    uint32_t slot, destination;
-    std::memcpy(&slot, code + 2, 4);
-    if (!filler || !ReadU32(slot, destination)) return target;
-    return destination;
-}
-
 // Start of the call instruction that ends at returnAddress, 0 when there is none; a direct
 // call also gives the procedure it calls.
 uint32_t CallBefore(uint32_t v, uint32_t& callee) {
@@ -40,7 +27,7 @@ uint32_t CallBefore(uint32_t v, uint32_t& callee) {
         std::memcpy(&displacement, s + 3, 4);
         const uint32_t target = v + static_cast<uint32_t>(displacement);
         if (IsTalvicReadable(Ptr(target), 1)) {
-            const uint32_t destination = FollowImportThunk(target);
+            const uint32_t destination = TalvicFollowImportThunk(target);
             uint8_t first[5];
             if (TalvicReadMemory(Ptr(destination), first, 5) && first[0] != 0xE8) callee = destination;
         }

@@ -33,4 +33,17 @@ bool TalvicReadMemory(const void* address, void* out, size_t size) {
     return true;
 }
 
+uint32_t TalvicFollowImportThunk(uint32_t address) {
+    uint8_t code[8];
+    if (!TalvicReadMemory(reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), code, sizeof code) ||
+        code[0] != 0xFF || code[1] != 0x25)
+        return address;
+    const bool filler = (code[6] == 0x8B && code[7] == 0xC0) || (code[6] == 0x90 && code[7] == 0x90);
+    uint32_t slot, destination;
+    std::memcpy(&slot, code + 2, 4);
+    if (!filler || !TalvicReadMemory(reinterpret_cast<const void*>(static_cast<uintptr_t>(slot)), &destination, 4))
+        return address;
+    return destination;
+}
+
 }  // namespace corvelle

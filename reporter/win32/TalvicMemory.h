@@ -14,4 +14,8 @@ bool IsTalvicReadable(const void* address, size_t size);
 // Copies size bytes when they are readable; false otherwise (nothing is read then).
 bool TalvicReadMemory(const void* address, void* out, size_t size);
 
+// The destination of an import thunk (jmp [slot] followed by the linker's two filler bytes)
+// at address; the address itself when no readable thunk is there.
+uint32_t TalvicFollowImportThunk(uint32_t address);
+
 }  // namespace corvelle

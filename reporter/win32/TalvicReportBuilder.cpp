@@ -84,9 +84,11 @@ TTalvicReport TalvicBuildReport(TTalvicModulesList& modules, const TTalvicModule
     TalvicFillComputerValues(v, exe ? exe->Path() : std::string());
     report.GeneralPart = TalvicGeneralPart(options, v);
 
-    if (facts.Context)
+    if (facts.Stack)
+        report.Stack = *facts.Stack;
+    else if (facts.Context)
         report.Stack = BuildCallStack(modules, facts.Address, facts.Context->Esp, facts.TopOfStack);
-    report.CpuPart = TalvicCpuPart(options, TalvicCpuValues(facts.Context, facts.Address));
+    report.CpuPart = TalvicCpuPart(options, TalvicCpuValues(facts.Context, facts.Address, facts.StackBytes));
     report.Text = TalvicFullReport(options, report.GeneralPart, report.Stack, TalvicModuleRows(modules),
                                    report.CpuPart);
     return report;

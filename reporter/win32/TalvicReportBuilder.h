@@ -20,6 +20,11 @@ struct TTalvicExceptionFacts {
     uint32_t TopOfStack = 0;         // of the faulting thread
     TTalvicDateTime StartDate;       // when the reporter started
     bool ConsoleOrWeb = false;
+    // The call stack when the caller built it (from a stack copy, with a creator part);
+    // otherwise it is scanned from the context's stack pointer.
+    const TTalvicStackList* Stack = nullptr;
+    // The raise-time stack bytes at the context's stack pointer, when they were copied.
+    const void* StackBytes = nullptr;
 };
 
 // Modules of the process in ascending handle order, registered on the way.

@@ -107,7 +107,7 @@ void TalvicFillComputerValues(TTalvicGeneralValues& v, const std::string& module
     v.OsLanguage = TalvicLanguageName();
 }
 
-TTalvicCpuValues TalvicCpuValues(const CONTEXT* context, uint32_t exceptionAddress) {
+TTalvicCpuValues TalvicCpuValues(const CONTEXT* context, uint32_t exceptionAddress, const void* stackBytes) {
     TTalvicCpuValues c;
     if (!context) return c;
     c.HasContext = true;
@@ -121,7 +121,7 @@ TTalvicCpuValues TalvicCpuValues(const CONTEXT* context, uint32_t exceptionAddre
     c.Eip = context->Eip;
     c.StackPointer = context->Esp;
     c.MemoryAddress = exceptionAddress;
-    const void* stack = reinterpret_cast<const void*>(static_cast<uintptr_t>(context->Esp));
+    const void* stack = stackBytes ? stackBytes : reinterpret_cast<const void*>(static_cast<uintptr_t>(context->Esp));
     const void* code = reinterpret_cast<const void*>(static_cast<uintptr_t>(exceptionAddress));
     c.HasDump = IsTalvicReadable(stack, sizeof c.Stack) && IsTalvicReadable(code, sizeof c.Memory);
     if (c.HasDump) {

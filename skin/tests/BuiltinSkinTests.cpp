@@ -5,6 +5,8 @@
 #include <set>
 
 #include "BuiltinSkin.h"
+#include "SkinPackage.h"
+#include "SkinTestSupport.h"
 
 using namespace corvelle;
 
@@ -185,4 +187,69 @@ TEST(ExampleSkin, IsAVisiblyDifferentPackageFile) {
     EXPECT_EQ(example.ClRect, builtin.ClRect);
     // Same geometry, other colours: the client colour of the frame differs.
     EXPECT_NE(example.Picture().Pixel(60, 50), builtin.Picture().Pixel(60, 50));
+}
+
+namespace {
+
+std::string Inflated(TbsCompressedStoredSkin& stored) {
+    TMemoryStream s;
+    stored.InflateTo(s);
+    return std::string(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
+}  // namespace
+
+// A distributor starts a skin from an extracted package: building the extracted definition
+// must give back the very package, for the built-in and the example skin.
+TEST(SkinExtract, BuildingTheExtractedFilesGivesBackThePackage) {
+    TbsCompressedStoredSkin builtin, example;
+    LoadBuiltinSkin(builtin);
+    example.ReadPackageFile(CORVELLE_EXAMPLE_SKIN);
+    for (auto [stored, name] : {std::pair{&builtin, "Corvelle.skn"}, std::pair{&example, "dbskin.skn"}}) {
+        SCOPED_TRACE(name);
+        test::TScratchDir dir;
+        const std::vector<std::string> written = ExtractSkinPackage(InflateSkinPackage(*stored), dir.File("out"), name);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.front(), name);
+        TbsCompressedStoredSkin rebuilt;
+        rebuilt.BuildFromDefinition(dir.File("out") + "/" + name);
+        ASSERT_FALSE(rebuilt.IsEmpty());
+        EXPECT_EQ(Inflated(rebuilt), Inflated(*stored));
+        // Extracting again over the same files is refused and changes nothing.
+        const std::string before = Inflated(rebuilt);
+        EXPECT_THROW(ExtractSkinPackage(InflateSkinPackage(*stored), dir.File("out"), name), EInvalidGraphicOperation);
+        rebuilt.BuildFromDefinition(dir.File("out") + "/" + name);
+        EXPECT_EQ(Inflated(rebuilt), before);
+    }
+}
+
+TEST(SkinExtract, RefusesPackagesItCannotWriteBackFaithfully) {
+    auto package = [](const std::string& pictures, int active) {
+        TbsSkinPackage p;
+        p.Version = 3;
+        p.Picture = test::PalettePicture(4, 3, 8);
+        for (int i = 0; i < active; ++i) p.ActivePictures.push_back(std::make_unique<TbsBitmap>(test::RgbPicture(2, 2, i)));
+        p.Definition = "[VERSION]\r\n[PICTURES]\r\n" + pictures + "[FORMINFO]\r\n[SKINOBJECTS]\r\n[SKINCONTROLS]\r\n";
+        return p;
+    };
+    struct Case { const char* name; std::string pictures; int active; } cases[] = {
+        {"directory in a name", "picture=..\\frame.bmp\r\n", 0},
+        {"absolute name", "picture=/tmp/frame.bmp\r\n", 0},
+        {"picture without a name", "", 0},
+        {"name without a picture", "picture=frame.bmp\r\nmask=mask.bmp\r\n", 0},
+        {"fewer names than pictures", "picture=frame.bmp\r\nactivepicturescount=1\r\n0=a.bmp\r\n", 2},
+        {"one name for two pictures", "picture=frame.bmp\r\nactivepicturescount=2\r\n0=a.bmp\r\n1=A.BMP\r\n", 2},
+        {"picture named as the definition", "picture=skin.skn\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        test::TScratchDir dir;
+        EXPECT_THROW(ExtractSkinPackage(package(c.pictures, c.active), dir.File("out"), "skin.skn"), EInvalidGraphicOperation)
+            << c.name;
+        EXPECT_FALSE(FileExists(dir.File("out") + "/skin.skn")) << c.name << ": wrote before refusing";
+    }
+    // The same picture under one name twice is one file.
+    test::TScratchDir dir;
+    TbsSkinPackage twice = package("picture=frame.bmp\r\nactivepicturescount=2\r\n0=a.bmp\r\n1=a.bmp\r\n", 1);
+    twice.ActivePictures.push_back(std::make_unique<TbsBitmap>(test::RgbPicture(2, 2, 0)));
+    EXPECT_EQ(ExtractSkinPackage(twice, dir.File("out"), "skin.skn"), (std::vector<std::string>{"skin.skn", "frame.bmp", "a.bmp"}));
 }

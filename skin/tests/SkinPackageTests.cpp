@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "CompressedStoredSkin.h"
@@ -340,7 +342,8 @@ TEST(SkinBitmap, RejectsMalformedImages) {
         {"pixel offset beyond the file", 10, 5000, false},
         {"zero width", 18, 0, false},
         {"bit count 7", 28, 7, false},
-        {"RLE compression", 30, 1, false},
+        {"JPEG compression", 30, 4, false},
+        {"RLE4 on an 8-bit picture", 30, 2, false},
         {"palette larger than the depth", 46, 300, false},
     };
     for (const auto& c : cases) {
@@ -357,6 +360,83 @@ TEST(SkinBitmap, RejectsMalformedImages) {
             EXPECT_THROW(bmp.LoadFromStream(s), EInvalidGraphic) << c.name;
         }
     }
+}
+
+namespace {
+
+std::vector<uint8_t> FixtureBytes(const std::string& name) {
+    std::ifstream in(std::string(CORVELLE_SKIN_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TbsBitmap LoadBitmap(const std::vector<uint8_t>& bytes) {
+    TMemoryStream s;
+    s.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    s.SetPosition(0);
+    TbsBitmap bmp;
+    bmp.LoadFromStream(s);
+    return bmp;
+}
+
+}  // namespace
+
+// The fixtures use every RLE escape (make-rle.py); the expected pixels are ImageMagick's
+// decoding of the same files. magick-rle8.bmp was written by ImageMagick itself, which codes
+// each row's padding as pixels past its end.
+TEST(SkinBitmap, ReadsRunLengthEncodedPicturesAsImageMagickDoes) {
+    for (const char* name : {"rle4", "rle8", "magick-rle8"}) {
+        SCOPED_TRACE(name);
+        const TbsBitmap bmp = LoadBitmap(FixtureBytes(std::string(name) + ".bmp"));
+        const std::vector<uint8_t> ppm = FixtureBytes(std::string(name) + ".ppm");
+        int w = 0, h = 0, maxval = 0, used = 0;
+        ASSERT_EQ(std::sscanf(reinterpret_cast<const char*>(ppm.data()), "P6 %d %d %d%n", &w, &h, &maxval, &used), 3);
+        const uint8_t* rgb = ppm.data() + used + 1;
+        ASSERT_EQ(bmp.Width(), w);
+        ASSERT_EQ(bmp.Height(), h);
+        EXPECT_EQ(bmp.BitCount(), std::string(name) == "rle4" ? 4 : 8);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, rgb += 3)
+                ASSERT_EQ(bmp.Pixel(x, y), (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2]) << x << "," << y;
+        // A package keeps it as plain rows with the same pixels.
+        EXPECT_TRUE(corvelle::test::SamePicture(LoadBitmap(BmpBytes(bmp)), bmp));
+    }
+}
+
+TEST(SkinBitmap, RefusesMalformedRunLengthData) {
+    const std::vector<uint8_t> good = FixtureBytes("rle8.bmp");
+    const size_t data = good.size() - 28;  // the 28 bytes of RLE8 data end the file
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> rle;
+        const char* reason;
+    } cases[] = {
+        {"move past the right edge", {0, 2, 11, 0, 0, 1}, "moves outside the picture"},
+        {"move past the top", {0, 2, 0, 5, 0, 1}, "moves outside the picture"},
+        {"pixels past the top", {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1}, "past the top"},
+        {"no end-of-bitmap mark", {4, 1, 0, 0}, "ends without an end-of-bitmap mark"},
+        {"stored pixels cut short", {0, 6, 1, 2}, "ends without an end-of-bitmap mark"},
+        {"missing padding before the end", {0, 3, 1, 2, 3}, "ends without an end-of-bitmap mark"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<long>(data));
+        bytes.insert(bytes.end(), c.rle.begin(), c.rle.end());
+        const uint32_t size = static_cast<uint32_t>(bytes.size());
+        std::memcpy(bytes.data() + 2, &size, 4);
+        try {
+            LoadBitmap(bytes);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(e.Message().find(c.reason), std::string::npos) << c.name << ": " << e.Message();
+        }
+    }
+    // RLE8 needs 8 bits per pixel and RLE4 needs 4; RLE pictures are never top-down.
+    std::vector<uint8_t> wrongDepth = good;
+    wrongDepth[30] = 2;
+    EXPECT_THROW(LoadBitmap(wrongDepth), EInvalidGraphic);
+    std::vector<uint8_t> topDown = good;
+    const int32_t negative = -4;
+    std::memcpy(topDown.data() + 22, &negative, 4);
+    EXPECT_THROW(LoadBitmap(topDown), EInvalidGraphic);
 }
 
 TEST(SkinPackageLimits, HostileSizesAreRefusedWithClearErrors) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <tuple>
 #include <vector>
 
 #include "Segmenter.h"
+#include "SegmenterOracle.h"
 
 using namespace corvelle;
 
@@ -60,6 +62,31 @@ TEST(Segmenter, SplitsWordsSentencesAndParagraphs) {
     }
 }
 
+// Random texts against the rules taken literally: words of every length around the eight
+// bytes the segmenter passes over at once, every delimiter, and the word bytes next to them
+// (below 0x40 like digits and quotes, 0x00, 0x80..0xFF).
+TEST(Segmenter, RandomTextsSegmentAsTheRulesSay) {
+    std::mt19937 random(20261212);
+    const std::string delimiters = "\n\r !,.;?";
+    const std::string awkward = std::string("09'\"#:\t-()@[`{~\x7F\x80\xA0\xC0\xFF", 20) + std::string(1, '\0');
+    auto pick = [&](const std::string& from) { return from[random() % from.size()]; };
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const int pieces = static_cast<int>(random() % 40);
+        for (int k = 0; k < pieces; ++k) {
+            const int run = static_cast<int>(random() % (k % 5 == 0 ? 30 : 10));
+            for (int i = 0; i < run; ++i) text += random() % 4 == 0 ? pick(awkward) : static_cast<char>('A' + random() % 58);
+            for (int i = static_cast<int>(random() % 3); i >= 0; --i) text += pick(delimiters);
+        }
+        if (random() % 2) text.resize(text.size() - random() % (text.size() + 1));  // end inside a word or not
+        const oracle::TSegments want = oracle::Segment(text);
+        const Parsed got = Parse(text);
+        ASSERT_EQ(got.words, want.Words) << round;
+        ASSERT_EQ(got.sentences, want.Sentences) << round;
+        ASSERT_EQ(got.paragraphs, want.Paragraphs) << round;
+    }
+}
+
 TEST(Segmenter, ParsingAgainReplacesRecordsAndResetsColours) {
     TListWords w;
     TListSentences s;
@@ -89,6 +116,9 @@ TEST(Segmenter, NormalizeLineBreaksMakesEveryBreakCrLf) {
         {"a\r\nb", "a\r\nb"},
         {"a\n\rb", "a\r\n\r\nb"},   // LF then CR are two breaks
         {"\r\r\n\n", "\r\n\r\n\r\n"},
+        {"\r", "\r\n"},
+        {"\nab\n", "\r\nab\r\n"},
+        {"ab\r", "ab\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(NormalizeLineBreaks(c.in), c.out);
 }

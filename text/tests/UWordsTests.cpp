@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "UWords.h"
 
@@ -55,4 +56,32 @@ TEST(UWords, IndexOutsideTheListRaisesWithTheIndex) {
             EXPECT_EQ(e.Message(), c.message) << c.what;
         }
     }
+}
+
+// Records live in blocks of growing size: across many blocks every record keeps its place,
+// its address and its label, and a list emptied and refilled holds only the new records.
+TEST(UWords, ManyRecordsKeepOrderAddressesAndLabels) {
+    TListWords words;
+    std::vector<TWord*> added;
+    for (int i = 0; i < 5000; ++i) added.push_back(words.AddWord(2 * i + 1, 2 * i + 2, i));
+    ASSERT_EQ(words.Count(), 5000);
+    int visited = 0;
+    words.ForEach([&](const TWord& w) {
+        EXPECT_EQ(&w, added[static_cast<size_t>(visited)]);
+        EXPECT_EQ(w.Color, visited);
+        ++visited;
+    });
+    EXPECT_EQ(visited, 5000);
+    for (int i : {0, 63, 64, 191, 192, 4999}) {
+        EXPECT_EQ(words.Items(i), added[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(words.Items(i)->StartPos, 2 * i + 1) << i;
+        EXPECT_EQ(words.Strings(i), std::to_string(2 * i + 1)) << i;
+    }
+
+    words.ClearAll();
+    for (int i = 0; i < 100; ++i) words.AddWord(i + 1, i + 2, NoHighlight);
+    ASSERT_EQ(words.Count(), 100);
+    EXPECT_EQ(words.Items(99)->StartPos, 100);
+    EXPECT_EQ(words.Items(64)->Color, NoHighlight);
+    EXPECT_THROW(words.Items(100), EStringListError);
 }

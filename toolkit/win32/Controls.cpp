@@ -24,6 +24,8 @@ void RegisterToolkitClass(const std::string& name, UINT classStyle, WNDPROC proc
     wc.lpfnWndProc = proc;
     wc.hInstance = inst;
     wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    // The program's icon, when the executable has one; a form's own icon replaces it.
+    wc.hIcon = ::LoadIconA(inst, "MAINICON");
     wc.lpszClassName = name.c_str();
     if (!::RegisterClassExA(&wc)) throw EOutOfResources(Format("Cannot register window class %s", name.c_str()));
 }

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace corvelle::eldata {
 
@@ -49,10 +50,75 @@ bool NamingSaysClass(const std::string& component) {
     return component.size() > 1 && component[0] == 'T' && component[1] >= 'A' && component[1] <= 'Z';
 }
 
+// The parameter list is the last top-level bracket group: local entities
+// ("f(int)::{lambda()#1}::operator()(...)") carry their enclosing function's list before it.
+// Gives the positions of its brackets (npos when there is none).
+void ParameterList(const std::string& s, size_t& open, size_t& close) {
+    int angle = 0, brace = 0, paren = 0;
+    open = close = std::string::npos;
+    for (size_t i = 0; i < s.size(); i++) {
+        const char c = s[i];
+        if (c == '<') angle++;
+        else if (c == '>') angle--;
+        else if (c == '{') brace++;
+        else if (c == '}') brace--;
+        else if (c == '(') {
+            if (angle == 0 && brace == 0 && paren == 0) open = i;
+            paren++;
+        } else if (c == ')') {
+            paren--;
+            if (angle == 0 && brace == 0 && paren == 0) close = i;
+        }
+    }
+}
+
+// The types of a demangled function's parameters, without qualifiers, pointers and
+// references: whatever is named there is a class, a struct or an enumeration, never a
+// namespace.
+std::vector<std::string> ParameterTypes(const std::string& demangled) {
+    const std::string s = Protect(demangled);
+    size_t open, close;
+    ParameterList(s, open, close);
+    std::vector<std::string> types;
+    if (open == std::string::npos || close == std::string::npos || close <= open) return types;
+    const std::string list = s.substr(open + 1, close - open - 1);
+    int angle = 0, paren = 0;
+    size_t start = 0;
+    auto add = [&types](std::string t) {
+        t = Restore(t);
+        for (const char* word : {"const", "volatile"}) {
+            for (size_t at = t.find(word); at != std::string::npos; at = t.find(word)) t.erase(at, std::strlen(word));
+        }
+        std::erase_if(t, [](char c) { return c == '*' || c == '&'; });
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+        if (!t.empty() && t.find('(') == std::string::npos && t.find(' ') == std::string::npos)
+            types.push_back(WithoutTemplateArgs(t));
+    };
+    for (size_t i = 0; i < list.size(); i++) {
+        const char c = list[i];
+        if (c == '<') angle++;
+        else if (c == '>') angle--;
+        else if (c == '(') paren++;
+        else if (c == ')') paren--;
+        else if (c == ',' && angle == 0 && paren == 0) {
+            add(list.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    add(list.substr(start));
+    return types;
+}
+
 }  // namespace
 
 std::string TCodeNames::Demangle(const std::string& symbol) {
     std::string name = symbol;
+    // A stdcall function carries the size of its arguments after the mangled name ("@16").
+    const size_t at = name.rfind('@');
+    if (at != std::string::npos && at + 1 < name.size() && (name.rfind("_Z", 0) == 0 || name.rfind("__Z", 0) == 0) &&
+        name.find_first_not_of("0123456789", at + 1) == std::string::npos)
+        name.resize(at);
     if (name.rfind("__Z", 0) == 0) name.erase(0, 1);  // 32-bit Windows adds an underscore
     if (name.rfind("_Z", 0) != 0) {
         if (!name.empty() && name[0] == '_') name.erase(0, 1);  // C names carry it too
@@ -70,24 +136,8 @@ std::string TCodeNames::Demangle(const std::string& symbol) {
 
 std::vector<std::string> TCodeNames::Components(const std::string& demangled, bool* memberQualified) {
     const std::string s = Protect(demangled);
-    // The parameter list is the last top-level bracket group: local entities
-    // ("f(int)::{lambda()#1}::operator()(...)") carry their enclosing function's list before it.
-    int angle = 0, brace = 0, paren = 0;
-    size_t params = std::string::npos, close = std::string::npos;
-    for (size_t i = 0; i < s.size(); i++) {
-        const char c = s[i];
-        if (c == '<') angle++;
-        else if (c == '>') angle--;
-        else if (c == '{') brace++;
-        else if (c == '}') brace--;
-        else if (c == '(') {
-            if (angle == 0 && brace == 0 && paren == 0) params = i;
-            paren++;
-        } else if (c == ')') {
-            paren--;
-            if (angle == 0 && brace == 0 && paren == 0) close = i;
-        }
-    }
+    size_t params, close;
+    ParameterList(s, params, close);
     std::string head = s.substr(0, params);
     if (memberQualified) {
         const std::string tail = params == std::string::npos || close == std::string::npos ? std::string()
@@ -96,7 +146,7 @@ std::vector<std::string> TCodeNames::Components(const std::string& demangled, bo
                            tail.find("volatile") != std::string::npos;
     }
     // Drop a return type: the last space outside brackets before the name.
-    angle = brace = paren = 0;
+    int angle = 0, brace = 0, paren = 0;
     size_t nameStart = 0;
     for (size_t i = 0; i < head.size(); i++) {
         const char c = head[i];
@@ -141,6 +191,8 @@ TCodeNames::TCodeNames(const std::vector<std::string>& symbols) {
                 typeSymbol = true;
             }
         if (typeSymbol) continue;
+        for (const std::string& type : ParameterTypes(d))
+            if (type.find("::") != std::string::npos || NamingSaysClass(type)) FClasses.insert(type);
         bool member = false;
         auto parts = Components(d, &member);
         if (parts.size() < 2) continue;

@@ -21,13 +21,6 @@ using namespace corvelle::testing;
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
-}
-
 // Until both panes and the result fields are painted.
 void PaintNow(TfrmMain& form) {
     RedrawWindow(form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -39,9 +32,9 @@ double Measure(int runs, const std::function<void()>& prepare, const std::functi
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        const double start = Now();
+        const double start = NowMs();
         fn();
-        t.push_back(Now() - start);
+        t.push_back(NowMs() - start);
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
@@ -54,6 +47,24 @@ int main() {
     form->Show();
     PumpMessages();
     std::printf("%-44s %10s\n", "measurement", "ms");
+    // BENCH_KEYSTROKES=N: only the keystroke on a 30,000-word pane, N times (median and fastest).
+    if (const char* keys = getenv("BENCH_KEYSTROKES")) {
+        const std::string a1 = GenerateArticle(30000, 7);
+        form->Article1.rchArticle->SetText(a1);
+        form->Article2.rchArticle->SetText(DeriveArticle(a1, 30000, 11));
+        PumpMessages();
+        std::vector<double> t;
+        for (int i = 0; i < std::max(1, atoi(keys)); ++i) {
+            const double start = NowMs();
+            SendMessageA(form->Article1.rchArticle->Handle(), WM_CHAR, 'x', 1);
+            PaintNow(*form);
+            t.push_back(NowMs() - start);
+        }
+        std::sort(t.begin(), t.end());
+        std::printf("One keystroke in a 30000-word pane, %zu times: median %.1f, fastest %.1f\n", t.size(), t[t.size() / 2], t[0]);
+        delete form;
+        return 0;
+    }
     for (int words : {1000, 10000, 30000}) {
         if (getenv("BENCH_MAX") && words > atoi(getenv("BENCH_MAX"))) break;
         const std::string a1 = GenerateArticle(words, 7);
@@ -72,27 +83,27 @@ int main() {
     // Where the time of the largest Compare goes.
     {
         TComparisonEngine& e = form->FEngine;
-        double t = Now();
+        double t = NowMs();
         ParseArticle(e.FText1, e.FWords1, e.FSentences1, e.FParagraphs1);
         ParseArticle(e.FText2, e.FWords2, e.FSentences2, e.FParagraphs2);
-        std::printf("  parse both                                   %10.1f\n", Now() - t);
-        t = Now();
+        std::printf("  parse both                                   %10.1f\n", NowMs() - t);
+        t = NowMs();
         form->ResetHighlighting(*form->Article1.rchArticle);
         form->ResetHighlighting(*form->Article2.rchArticle);
-        std::printf("  selection reset of both panes (not in Compare) %8.1f\n", Now() - t);
-        t = Now();
+        std::printf("  selection reset of both panes (not in Compare) %8.1f\n", NowMs() - t);
+        t = NowMs();
         e.RunComparison();
-        std::printf("  comparison                                   %10.1f\n", Now() - t);
-        t = Now();
+        std::printf("  comparison                                   %10.1f\n", NowMs() - t);
+        t = NowMs();
         const auto runs = BuildHighlightRuns(e.FText2, e.FWords2);
         const std::string rtf = BuildHighlightRtf(runs, {});
-        std::printf("  runs and RTF of pane 2 (%zu runs, %zu bytes)  %10.1f\n", runs.size(), rtf.size(), Now() - t);
-        t = Now();
+        std::printf("  runs and RTF of pane 2 (%zu runs, %zu bytes)  %10.1f\n", runs.size(), rtf.size(), NowMs() - t);
+        t = NowMs();
         form->RenderHighlights(2, e.FWords2);
-        std::printf("  rebuild of pane 2 (slice clear, stream-in)   %10.1f\n", Now() - t);
-        t = Now();
+        std::printf("  rebuild of pane 2 (slice clear, stream-in)   %10.1f\n", NowMs() - t);
+        t = NowMs();
         PaintNow(*form);
-        std::printf("  paint                                        %10.1f\n", Now() - t);
+        std::printf("  paint                                        %10.1f\n", NowMs() - t);
     }
     // The 30,000-word pair is still loaded.
     form->Article2.edtKw->SetText("the");

@@ -31,6 +31,27 @@ TEST(DocumentText, WordprocessingParagraphsTabsBreaksAndEntities) {
          "<w:p><w:del><w:r><w:delText>gone</w:delText></w:r></w:del><w:r><w:instrText> PAGE </w:instrText><w:t>kept</w:t></w:r></w:p>",
          "kept"},
         {"text outside w:t is markup noise", "<w:p><w:r><w:rPr><w:lang w:val=\"en\"/></w:rPr>\r\n  <w:t>x</w:t></w:r></w:p>", "x"},
+        {"a paragraph whose mark was deleted joins the next",
+         "<w:p><w:pPr><w:rPr><w:del w:id=\"1\"/></w:rPr></w:pPr><w:r><w:t>kept </w:t></w:r></w:p><w:p><w:r><w:t>end</w:t></w:r></w:p>",
+         "kept end"},
+        {"a deleted table row is gone with its paragraphs; an inserted one stays",
+         "<w:tbl><w:tr><w:trPr><w:del w:id=\"1\"/></w:trPr><w:tc><w:p><w:del w:id=\"2\"><w:r><w:delText>old</w:delText>"
+         "</w:r></w:del></w:p></w:tc></w:tr><w:tr><w:trPr><w:ins w:id=\"3\"/></w:trPr><w:tc><w:p><w:ins w:id=\"4\">"
+         "<w:r><w:t>new</w:t></w:r></w:ins></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>",
+         "new\r\nafter"},
+        {"symbol characters; a bad code gives nothing",
+         "<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:sym w:char=\"zz\"/><w:sym w:char=\"00E9\"/></w:r></w:p>",
+         "\xEF\x81\xA1\xC3\xA9"},
+        {"only the first of several choices is read",
+         "<w:p><w:r><w:t>a </w:t><mc:AlternateContent><mc:Choice Requires=\"x\"><w:t>one</w:t></mc:Choice>"
+         "<mc:Choice Requires=\"y\"><w:t>two</w:t></mc:Choice><mc:Fallback><w:t>three</w:t></mc:Fallback>"
+         "</mc:AlternateContent></w:r></w:p>",
+         "a one"},
+        {"a text box nested in a text box follows its own anchor",
+         "<w:p><w:r><w:t>outer </w:t><w:pict><w:txbxContent><w:p><w:r><w:t>box </w:t><w:pict><w:txbxContent>"
+         "<w:p><w:r><w:t>inner</w:t></w:r></w:p></w:txbxContent></w:pict><w:t>text</w:t></w:r></w:p></w:txbxContent>"
+         "</w:pict><w:t>words</w:t></w:r></w:p>",
+         "outer words\r\nbox text\r\ninner"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadDocumentText(BuildDocx(c.body)), c.text) << c.name;
@@ -52,6 +73,13 @@ TEST(DocumentText, OpenDocumentWhiteSpaceRulesAndSkippedParts) {
          "<text:p>see<text:note><text:note-citation>1</text:note-citation><text:note-body><text:p>note</text:p></text:note-body></text:note> "
          "here<office:annotation><text:p>comment</text:p></office:annotation></text:p>",
          "see here"},
+        {"a frame outside any paragraph stands where it is",
+         "<draw:frame text:anchor-type=\"page\"><draw:text-box><text:p>boxed</text:p></draw:text-box></draw:frame><text:p>body</text:p>",
+         "boxed\r\nbody"},
+        {"list label caches and picture titles are no text",
+         "<text:list><text:list-item><text:p><text:number>1.</text:number>item <draw:frame><draw:image><svg:title>t</svg:title>"
+         "</draw:image><svg:desc>d</svg:desc></draw:frame> end</text:p></text:list-item></text:list>",
+         "item end"},
         {"lists hold paragraphs; empty paragraphs keep their lines",
          "<text:list><text:list-item><text:p>x</text:p></text:list-item></text:list><text:p/><text:p>y</text:p>", "x\r\n\r\ny"},
     };
@@ -73,10 +101,10 @@ TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
     } cases[] = {
         {"empty file", "", "not a zip archive"},
         {"plain text", "Just some words, no archive at all.", "not a zip archive"},
-        {"legacy binary document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'), "not a zip archive"},
+        {"legacy binary document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'), "older .doc"},
         {"corrupt compressed data", badCrc, "damaged"},
         {"zip64 marker", zip64, "zip64"},
-        {"neither format", BuildZip({{"readme.txt", "hi"}}), "neither a .docx nor an .odt"},
+        {"neither format", BuildZip({{"readme.txt", "hi"}}), "archive holds neither"},
         {"encrypted member", [] {
              std::string z = BuildZip({{"word/document.xml", "<w:document/>"}});
              z[6] = 1;  // local flags

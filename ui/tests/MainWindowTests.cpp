@@ -15,6 +15,7 @@
 #include "GIFAnimator.h"
 #include "Image.h"
 #include "Segmenter.h"
+#include "SkinData.h"
 #include "WindowTestSupport.h"
 #include "ZipFixture.h"
 #include "TbsSkinBevel.h"
@@ -26,6 +27,8 @@
 #include "TbsSkinRichEdit.h"
 #include "TbsSkinScrollBar.h"
 #include "TbsSkinSpinEdit.h"
+#include "SkinData.h"
+#include "TbsSkinMessage.h"
 #include "TbsSkinStdLabel.h"
 
 using namespace corvelle;
@@ -786,5 +789,136 @@ TEST_F(MainWindowTest, LabelsLinksAndPanesDrawInFull) {
                 EXPECT_EQ(bottom.Pixels[size_t(y) * size_t(bottom.Width) + size_t(x)], background) << x << "," << y;
             }
         }
+    }
+}
+
+// The distributor folders corvelle-cli config-check is tested on (config/tests/fixtures):
+// the window shows what the tool lists for them, and fails at start-up exactly where the
+// tool finds an error.
+TEST_F(MainWindowTest, WindowShowsWhatConfigCheckListsForADistributorFolder) {
+    const std::string fixtures = CORVELLE_CONFIG_FIXTURES;
+    Dir = fixtures + "/good/";
+    TfrmMain& f = Open();
+    EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
+    EXPECT_EQ(f.Caption(), "My Checker");
+    EXPECT_EQ(f.FAfiliateID, "abc123");
+    EXPECT_TRUE(f.panBanner->Visible());
+    if (f.FBannerPath == "ad.gif") {  // banner 1: the 8 x 6 animated GIF in dbimg1.dat
+        EXPECT_TRUE(f.gifBanner->Visible());
+        EXPECT_EQ(f.gifBanner->Width(), 8);
+        EXPECT_EQ(f.gifBanner->Height(), 6);
+        EXPECT_EQ(f.FBannerURL, "http://example.com/ad");
+    } else {  // banner 2 (BannerPath3): the 9 x 5 bitmap in dbimg2.dat
+        EXPECT_EQ(f.FBannerPath, "C:\\art\\Still.BMP");
+        EXPECT_TRUE(f.imgBanner->Visible());
+        EXPECT_EQ(f.imgBanner->Width(), 9);
+        EXPECT_EQ(f.imgBanner->Height(), 5);
+        EXPECT_EQ(f.FBannerURL, "http://example.com/still");
+    }
+    const Strings links = {f.lblLink1URL->Caption(), f.lblLink2URL->Caption()};
+    EXPECT_TRUE(links == (Strings{"One", "Three"}) || links == (Strings{"Three", "One"})) << links[0] << ", " << links[1];
+    EXPECT_EQ(f.bsSkinData1->SkinName, "Tiny");
+    EXPECT_NE(SendMessageA(f.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    delete Form;
+    Form = nullptr;
+
+    // Whichever banner is chosen, the folder config-check finds errors in fails at start-up.
+    Dir = fixtures + "/broken/";
+    TfrmMain& broken = Open();
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(broken.Caption(), "Broken");
+    EXPECT_TRUE(IsWindowVisible(broken.Handle()));
+}
+
+namespace {
+
+std::string FileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// No label's caption runs under another control of its row or out of its panel.
+void ExpectLabelsFit(TfrmMain& f, const std::string& context) {
+    int labels = 0;
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+        auto* label = dynamic_cast<TbsSkinStdLabel*>(f.Components(i));
+        if (!label || dynamic_cast<TbsSkinLinkLabel*>(label)) continue;
+        ++labels;
+        TWinControl* parent = label->Parent();
+        RECT r = label->BoundsRect();
+        EXPECT_GE(r.left, 0) << context << ": " << label->Caption();
+        EXPECT_LE(r.right, parent->Width()) << context << ": " << label->Caption();
+        for (int j = 0; j < parent->ControlCount(); ++j) {
+            TControl* other = parent->Controls(j);
+            if (other == label || !other->Visible()) continue;
+            RECT o = other->BoundsRect(), overlap;
+            EXPECT_FALSE(IntersectRect(&overlap, &r, &o)) << context << ": " << label->Caption() << " under " << other->Name();
+        }
+    }
+    EXPECT_GT(labels, 10) << context;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ExampleSkinFromDbskinDatReachesEveryControlAndEveryLabelFits) {
+    WriteFile(Dir + SkinFileName, FileBytes(CORVELLE_EXAMPLE_SKIN));
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Slate\r\n");
+    TfrmMain& f = Open();
+    ASSERT_TRUE(Errors.empty());
+    ASSERT_EQ(f.bsSkinData1->SkinName, "Slate");
+    EXPECT_EQ(f.msgMain->SkinData(), f.bsSkinData1.get());
+    EXPECT_EQ(f.msgMain->CtrlSkinData(), f.bsSkinData1.get());
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+        TComponent* c = f.Components(i);
+        if (auto* control = dynamic_cast<TbsSkinControl*>(c)) {
+            EXPECT_GE(control->SkinIndex(), 0) << control->SkinDataName();
+            if (auto* custom = dynamic_cast<TbsSkinCustomControl*>(control)) {
+                EXPECT_TRUE(custom->SkinPicture().Ready()) << control->SkinDataName();
+            }
+        }
+        if (auto* edit = dynamic_cast<TbsSkinCustomEdit*>(c)) {
+            EXPECT_GE(edit->SkinIndex(), 0);
+            EXPECT_EQ(edit->Font().Name(), "Verdana");  // the example skin's edit font
+        }
+        if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) {
+            EXPECT_GE(bevel->SkinIndex(), 0);
+        }
+        if (auto* label = dynamic_cast<TbsSkinStdLabel*>(c)) {
+            EXPECT_GE(label->SkinIndex(), 0);
+        }
+    }
+    // The example skin's label font is wider than the built-in one.
+    ExpectLabelsFit(f, "example skin");
+}
+
+TEST_F(MainWindowTest, DamagedSkinFileLeavesEveryControlOnItsDefaultLookAndTheLabelsFit) {
+    WriteFile(Dir + SkinFileName, FileBytes(CORVELLE_CORRUPT_SKIN));
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Damaged\r\n");
+    TfrmMain& f = Open();
+    EXPECT_EQ(Errors.size(), 1u);  // reported, and the window opens
+    EXPECT_TRUE(f.bsSkinData1->Empty());
+    for (int i = 0; i < f.ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TbsSkinControl*>(f.Components(i))) {
+            EXPECT_EQ(control->SkinIndex(), -1) << control->SkinDataName();
+        }
+    // The default font of the labels is larger than the built-in skin's.
+    ExpectLabelsFit(f, "no skin");
+}
+
+TEST_F(MainWindowTest, DocumentTwinsImportAsTheSameArticle) {
+    // The same document saved by a word processor as .docx and as .odt: tab stops, frames,
+    // tracked changes and moves must not make them differ.
+    const std::string corpus = CORVELLE_DOCUMENT_CORPUS_DIR "/";
+    TfrmMain& f = Open();
+    for (const char* feature : {"tab-stops", "frames", "tracked-changes", "moves", "text-boxes"}) {
+        NextFile = corpus + feature + ".docx";
+        ClickControl(*f.Article1.btnImport);
+        NextFile = corpus + feature + ".odt";
+        ClickControl(*f.Article2.btnImport);
+        ASSERT_TRUE(Errors.empty()) << feature << ": " << Errors[0];
+        EXPECT_EQ(f.FEngine.FText1, f.FEngine.FText2) << feature;
+        ClickControl(*f.btnCompareEx);
+        EXPECT_EQ(Shown(f.edtDuplicate), "100") << feature;
     }
 }

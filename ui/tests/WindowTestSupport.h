@@ -52,5 +52,13 @@ struct TCapture {
 };
 TCapture CaptureClient(HWND wnd);
 
+// The performance counter in milliseconds (benchmarks).
+inline double NowMs() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
+}
+
 }  // namespace testing
 }  // namespace corvelle

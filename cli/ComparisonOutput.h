@@ -1,0 +1,32 @@
+// What the compare and scan commands share: the comparison options, the web page of one
+// comparison, and writing result files.
+#pragma once
+
+#include <string>
+
+#include "CliCommand.h"
+#include "ComparisonEngine.h"
+#include "ComparisonReport.h"
+
+namespace corvelle::cli {
+
+struct TComparisonOptions {
+    int MinLength = 1;
+    int UnitKind = ukWords;
+};
+
+// Takes "--min N" (a whole number, at least 1) and "--unit words|sentences|paragraphs".
+TComparisonOptions TakeComparisonOptions(OptionParser& options);
+const char* UnitName(int unitKind);
+
+// The code page article texts are held in: the system's on Windows, Windows-1252 elsewhere.
+int ArticleCodePage();
+
+// The page of a comparison the engine has just run, article 1 and 2 named as given.
+TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& name1, const std::string& name2,
+                           const TComparisonOptions& options);
+
+// Writes the whole file or raises UsageError "cannot write FILE: reason".
+void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+
+}  // namespace corvelle::cli

@@ -1,0 +1,34 @@
+// An article file read the way Import fills a pane, for every reader of article files (the
+// command-line tool's commands and the folder scan).
+//
+// Accepts:
+//   - word-processor documents: a name that contains ".doc" anywhere or ends in ".odt" (any
+//     letter case; Import decides by the same rule). .docx and .odt are read without a word
+//     processor and converted from UTF-8 to the article code page; other documents (.doc)
+//     are refused with an error saying so;
+//   - rich text (any other file that begins "{\rtf", .rtf or not, as the pane's control decides)
+//     as the text the control holds after loading it (RtfText.h);
+//   - every other file as plain 8-bit text in the article code page (.txt and the like),
+//     refused when it holds NUL bytes (a binary file picked by mistake).
+// The result is article text: line breaks CR LF and NormalizeArticleText applied, as the
+// pane's change handling stores it. Portable: no platform headers.
+#pragma once
+
+#include <string>
+
+namespace corvelle {
+
+// True when Import treats the file as a word-processor document.
+bool IsWordProcessorDocumentName(const std::string& fileName);
+
+// The article text of the file. Raises EFOpenError or EReadError ("Cannot read NAME: reason")
+// when the file cannot be read, and EDocumentError ("Cannot read NAME: " and the document
+// reader's reason, such as "the document is damaged (...)", or "it is not a text file ...")
+// when its content cannot become an article.
+std::string ReadArticleFile(const std::string& fileName);
+
+// The same for a file whose bytes the caller already holds; fileName decides the type and
+// names the file in errors.
+std::string ArticleFileText(const std::string& fileName, const std::string& bytes);
+
+}  // namespace corvelle
