@@ -5,6 +5,9 @@
 #include "CliCommand.h"
 #include "KeywordDensity.h"
 #include "Segmenter.h"
+#ifdef _WIN32
+#include "CodePage.h"
+#endif
 
 namespace {
 
@@ -20,7 +23,13 @@ int Run(const Args& args) {
     TListSentences sentences;
     TListParagraphs paragraphs;
     ParseArticle(text, words, sentences, paragraphs);
-    const TKeywordDensity d = CalculateKeywordDensity(text, positional[1], words.Count());
+    // Letters fold as in the window's panes: the system's code page on Windows, else Windows-1252.
+#ifdef _WIN32
+    static const TCaseFold fold = SystemCaseFold();
+#else
+    const TCaseFold& fold = Windows1252CaseFold();
+#endif
+    const TKeywordDensity d = CalculateKeywordDensity(text, positional[1], words.Count(), fold);
     if (json)
         std::printf("{\"phrase\":%s,\"occurrences\":%d,\"words\":%d,\"density_percent\":%.15g}\n",
                     JsonString(d.Phrase).c_str(), d.Occurrences, words.Count(), d.Percent);

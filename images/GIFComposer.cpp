@@ -52,9 +52,6 @@ const TPixelImage& TGIFComposer::Compose(TGIFImage& image, int index, bool trans
             TGIFFrame& previous = image.Frame(FCachedIndex);
             if (previous.Disposal() == 2) FillFrameRect(previous, FBrush);
         } else {
-            if (int64_t{image.ScreenWidth()} * image.ScreenHeight() > GIFMaxFramePixels)
-                throw EInvalidGraphicOperation(
-                    Format("GIF logical screen too large (%d x %d)", image.ScreenWidth(), image.ScreenHeight()));
             FCache = std::make_unique<TPixelImage>(image.ScreenWidth(), image.ScreenHeight());
             t = TGIFImage::clNone;
             const TGIFFrame& current = image.Frame(std::max(image.CurrentFrameIndex(), 0));

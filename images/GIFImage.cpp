@@ -16,6 +16,7 @@ const char* const SGIFBadData = "Неверные данные в формате
 const char* const SGIFColorCount = "Неверное число цветов; должно быть степенью числа 2";
 const char* const SGIFResize = "Невозможно изменить размер изображения GIF";
 const char* const SGIFTooLarge = "GIF frame too large (%d x %d)";
+const char* const SGIFScreenTooLarge = "GIF logical screen too large (%d x %d)";
 const char* const SStreamRead = "Stream read error";
 
 // Byte reader over the loaded file: Read gets what is there, ReadExact raises EReadError.
@@ -217,6 +218,9 @@ void TGIFFrame::Read(const uint8_t* data, size_t size, size_t& pos, const TGIFDa
 
     if (width == 0) width = FOwner->FScreenWidth;
     if (height == 0) height = FOwner->FScreenHeight;
+    // Refused when the file is read, not when the frame is first drawn: a banner that cannot be
+    // shown fails once, at start-up, instead of at every repaint.
+    if (int64_t{width} * height > GIFMaxFramePixels) throw EInvalidGraphicOperation(Format(SGIFTooLarge, width, height));
     FLeft = left;
     FTop = top;
     item->Width = width;
@@ -226,7 +230,9 @@ void TGIFFrame::Read(const uint8_t* data, size_t size, size_t& pos, const TGIFDa
     item->ImageData = std::move(stream);
     FItem = std::move(item);
 
-    int32_t delay = 0;
+    // Each extension's delay is stored into the 16-bit field as it is read, so a later one
+    // compares with the stored value (6554 then 100 hundredths give 1000 ms, not 4).
+    uint16_t delay = 0;
     if (FExtensions) {
         for (const auto& e : *FExtensions) {
             if (e->Kind() != gekGraphicControl) continue;
@@ -236,11 +242,11 @@ void TGIFFrame::Read(const uint8_t* data, size_t size, size_t& pos, const TGIFDa
             } else {
                 FTransparentColor = TGIFImage::clNone;
             }
-            delay = std::max(delay, e->DelayHundredths() * 10);
+            delay = static_cast<uint16_t>(std::max<int32_t>(delay, e->DelayHundredths() * 10));
             FDisposal = static_cast<uint8_t>(e->Disposal());
         }
     }
-    FDelay = static_cast<uint16_t>(delay);
+    FDelay = delay;
 }
 
 const TDIBits& TGIFFrame::Bitmap() {
@@ -257,10 +263,7 @@ const TDIBits& TGIFFrame::Bitmap() {
         case 5: case 6: case 7: case 8: bitCount = 8; break;
         default: throw EInvalidGraphicOperation(SGIFColorCount);
     }
-    int width = FItem->Width, height = FItem->Height;
-    if (int64_t{width} * height > GIFMaxFramePixels)
-        throw EInvalidGraphicOperation(Format(SGIFTooLarge, width, height));
-    bitmap->Allocate(width, height, bitCount);
+    bitmap->Allocate(FItem->Width, FItem->Height, bitCount);
     for (size_t i = 0; i < bitmap->Palette.size(); ++i) {
         if (static_cast<int>(i) < FItem->ColorTable.Count) {
             const uint8_t* c = FItem->ColorTable.Colors[i];
@@ -303,9 +306,10 @@ bool TGIFFrame::Decode(TDIBits& bits) {
         int oldCode = 0, firstChar = 0;
         bool stopped = false;
 
-        // A stream that does not start with a clear code decodes as if it had one in front.
+        // A stream that does not start with a clear code decodes as if it had one in front; so
+        // one that starts with the end code fails like a clear code followed by the end code.
         int code = reader.Read(codeSize, readMask);
-        if (code != clear && code != end && code != TCodeReader::EndOfData) {
+        if (code != clear && code != TCodeReader::EndOfData) {
             oldCode = code;
             firstChar = code & pixelMask;
             out.Put(firstChar);
@@ -515,8 +519,12 @@ void TGIFImage::ReadBytes(const uint8_t* data, size_t size, bool buildFirstBitma
 
         uint8_t lsd[7] = {};
         in.Read(lsd, 7);
-        FScreenWidth = static_cast<uint16_t>(lsd[0] | (lsd[1] << 8));
-        FScreenHeight = static_cast<uint16_t>(lsd[2] | (lsd[3] << 8));
+        const int screenWidth = lsd[0] | (lsd[1] << 8), screenHeight = lsd[2] | (lsd[3] << 8);
+        // The animation is composed on the logical screen: one too large to compose is refused now.
+        if (int64_t{screenWidth} * screenHeight > GIFMaxFramePixels)
+            throw EInvalidGraphicOperation(Format(SGIFScreenTooLarge, screenWidth, screenHeight));
+        FScreenWidth = static_cast<uint16_t>(screenWidth);
+        FScreenHeight = static_cast<uint16_t>(screenHeight);
         FData->AspectRatio = lsd[6];
         FData->BitsPerPixel = static_cast<uint8_t>((lsd[4] & 7) + 1);
         FData->ColorResolution = static_cast<uint8_t>(((lsd[4] >> 4) & 7) + 1);

@@ -172,6 +172,9 @@ TJPEGHeader ReadJPEGHeader(const uint8_t* data, size_t size) {
     if (setjmp(ctx->Jump)) ctx->Raise();
     Create(*ctx, data, size);
     jpeg_read_header(&ctx->Info, TRUE);
+    // Refused with the header, when the picture is loaded: one that can never be decoded must
+    // fail then, not at every paint.
+    CheckSize(*ctx);
     TJPEGHeader header;
     header.Width = static_cast<int>(ctx->Info.image_width);
     header.Height = static_cast<int>(ctx->Info.image_height);

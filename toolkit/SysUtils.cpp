@@ -101,6 +101,32 @@ std::string TrimRight(const std::string& text) {
     return text.substr(0, n);
 }
 
+bool IsValidUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        uint32_t code, least;
+        if ((c & 0xE0) == 0xC0) length = 2, code = c & 0x1F, least = 0x80;
+        else if ((c & 0xF0) == 0xE0) length = 3, code = c & 0x0F, least = 0x800;
+        else if ((c & 0xF8) == 0xF0) length = 4, code = c & 0x07, least = 0x10000;
+        else return false;
+        if (i + length > n) return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string LowerCase(const std::string& text) {
     std::string out = text;
     for (char& c : out)

@@ -91,6 +91,9 @@ std::string LowerCase(const std::string& text);
 std::string UpperCase(const std::string& text);
 int CompareText(const std::string& a, const std::string& b);  // ASCII case-insensitive
 bool SameText(const std::string& a, const std::string& b);
+// True when text is well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
+// Text of an 8-bit code page with letters above 0x7F almost never is.
+bool IsValidUtf8(const std::string& text);
 std::string StringReplaceAll(const std::string& text, const std::string& from, const std::string& to);
 
 // File-name helpers that accept both '\\' and '/' as separators.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Classes.h"
+#include "CodePage.h"
 #include "BannerLoader.h"
 #include "BannerRotation.h"
 #include "BuiltinSkin.h"
@@ -18,12 +19,12 @@
 #include "StartupConfiguration.h"
 #include "GIFAnimator.h"
 #include "Image.h"
+#include "ArticleImport.h"
 #include "ImportDialog.h"
 #include "KeywordDensity.h"
 #include "ProfileFile.h"
 #include "Segmenter.h"
 #include "SysUtils.h"
-#include "WordDocument.h"
 #include "TbsSkinBevel.h"
 #include "TbsSkinButton.h"
 #include "TbsSkinComboBox.h"
@@ -276,8 +277,12 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
     MakeLabel(this, a.panCounts, 160, 29, "Sentences,");
     a.edtParag = MakeNumber(this, a.panCounts, 228, 26, 49, 18, false);
     MakeLabel(this, a.panCounts, 280, 29, "Paragraphs");
-    MakeLabel(this, a.panCounts, 8, 58, "Keyword phrase:");
-    a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 100, 55, 242, 18);
+    // The label measures its text a few pixels narrower than it draws it, which cut off the
+    // colon: it gets room of its own, and the field starts after it and ends where the counts row does.
+    TbsSkinStdLabel* kwLabel = MakeLabel(this, a.panCounts, 8, 58, "Keyword phrase:");
+    kwLabel->SetAutoSize(false);
+    kwLabel->SetWidth(100);
+    a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 110, 55, 232, 18);
     a.btnCalculateKwDensity = MakeButton(this, a.panCounts, 8, 83, 174, 20, "Calculate Keyword Density",
                                          [this, pane](TObject*) { RunKeywordDensity(pane); });
     a.edtDensPerc = MakeNumber(this, a.panCounts, 188, 84, 49, 18, true);
@@ -295,6 +300,7 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
     a.rchArticle->SetName("rchArticle" + n);
     a.rchArticle->SetAlign(TAlign::alClient);
     a.rchArticle->SetVScrollBar(a.scrArticle);
+    a.rchArticle->PlainTextPaste = true;
     a.rchArticle->OnChange = [this, pane](TObject*) { ArticleChange(pane); };
 }
 
@@ -363,8 +369,16 @@ void TfrmMain::LoadBannerAndLinks(const TStartupConfiguration& start) {
     if (FBannerPath.empty()) {
         panBanner->Hide();
     } else {
-        // A picture that cannot be decoded raises here and ends the configuration.
-        switch (LoadBannerImage(chosen, ProgramDir, *gifBanner, *imgBanner)) {
+        // A picture that cannot be decoded (or is too large to show) raises here and ends the
+        // configuration; the strip is hidden, so the window stays as without a banner.
+        TBannerView view = TBannerView::None;
+        try {
+            view = LoadBannerImage(chosen, ProgramDir, *gifBanner, *imgBanner);
+        } catch (...) {
+            panBanner->Hide();
+            throw;
+        }
+        switch (view) {
         case TBannerView::None:
             panBanner->Hide();
             break;
@@ -499,6 +513,7 @@ void TfrmMain::ClearArticle(int pane) {
 }
 
 void TfrmMain::ClearHighlighting(int pane) {
+    TWaitCursor wait;
     TbsSkinRichEdit& edit = *Article(pane).rchArticle;
     const std::string text = edit.Text();
     if (pane == 1) ParseArticle(text, FEngine.FWords1, FEngine.FSentences1, FEngine.FParagraphs1);
@@ -585,6 +600,7 @@ void TfrmMain::btnCompareExClick(TObject* Sender) {
     if (Trim(FEngine.FText1).empty() || Trim(FEngine.FText2).empty()) {
         return;
     }
+    TWaitCursor wait;
     TComparingScope comparing;
     // Truncated toward zero; the engine compares anything below 1 as 1.
     FEngine.FMinLength = int32_t(std::trunc(std::clamp(minNumWords->Value(), -2147483648.0, 2147483647.0)));
@@ -603,11 +619,13 @@ void TfrmMain::btnCompareExClick(TObject* Sender) {
 }
 
 void TfrmMain::RunKeywordDensity(int pane) {
+    TWaitCursor wait;
     TArticleControls& a = Article(pane);
     TbsSkinRichEdit& edit = *a.rchArticle;
     const std::string text = edit.Text();
+    static const TCaseFold fold = SystemCaseFold();
     const TKeywordDensity density =
-        corvelle::CalculateKeywordDensity(text, a.edtKw->Text(), int(std::lround(a.edtWords->Value())));
+        corvelle::CalculateKeywordDensity(text, a.edtKw->Text(), int(std::lround(a.edtWords->Value())), fold);
     // The pane is reset and marked in one stream-in: black text, no bold, white background, and
     // yellow under every hit (overlapping hits join), so a long pane with many hits stays
     // responsive.
@@ -629,8 +647,14 @@ void TfrmMain::RunKeywordDensity(int pane) {
     }
     add(done, text.size(), NoHighlight);
     FillPane(edit, runs);
-    edit.SetSelStart(0);
-    edit.SetSelLength(0);
+    // The last hit stays selected, as marking hit by hit through the selection leaves it.
+    if (!density.Positions.empty()) {
+        edit.SetSelStart(density.Positions.back());
+        edit.SetSelLength(int(length));
+    } else {
+        edit.SetSelStart(0);
+        edit.SetSelLength(0);
+    }
     a.edtDensTotal->SetValue(density.Occurrences);
     a.edtDensPerc->SetValueType(TbsValueType::vtFloat);
     a.edtDensPerc->SetDecimal(2);
@@ -642,19 +666,15 @@ void TfrmMain::ImportArticle(int pane) {
     if (!ChooseImportFile(fileName)) {
         return;
     }
+    TWaitCursor wait;
+    // Read and converted in full first: a file that cannot be imported leaves the pane as it was.
+    const TImportedArticle article = ReadImportedArticle(fileName);
     TbsSkinRichEdit& edit = *Article(pane).rchArticle;
-    edit.Lines().Clear();
-    // The platform's error for a file that cannot be opened, before either reader runs.
-    { TFileStream check(fileName, fmOpenRead); }
-    // Word-processor documents go through the word processor (or the native reader); an
-    // OpenDocument text is one too, whatever its name says.
-    const std::string lower = LowerCase(fileName);
-    if (lower.find(".doc") != std::string::npos || ExtractFileExt(lower) == ".odt") {
-        const std::string text = ReadWordDocument(fileName);
-        edit.Lines().SetText(text);
+    if (!article.RichText || !edit.SetRtf(article.Content)) {
+        edit.Lines().SetText(article.Content);
+    }
+    if (article.Document) {
         Application->ProcessMessages();
-    } else {
-        edit.Lines().LoadFromFile(fileName);
     }
 }
 

@@ -11,6 +11,22 @@
 
 namespace corvelle {
 
+std::string AnsiFromWide(const wchar_t* text, int length) {
+    if (length <= 0) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string AnsiFromUtf8(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring w(size_t(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), wide);
+    return AnsiFromWide(w.data(), wide);
+}
+
 namespace {
 
 // COM for the current thread, undone only when this guard started it.
@@ -83,7 +99,7 @@ public:
     [[noreturn]] static void Fail(const wchar_t* name, HRESULT hr, EXCEPINFO* info) {
         std::string message;
         if (info && info->bstrDescription) {
-            message = Narrow(info->bstrDescription, SysStringLen(info->bstrDescription));
+            message = AnsiFromWide(info->bstrDescription, SysStringLen(info->bstrDescription));
         }
         if (info) {
             SysFreeString(info->bstrSource);
@@ -91,18 +107,10 @@ public:
             SysFreeString(info->bstrHelpFile);
         }
         if (message.empty()) {
-            message = Format("Automation call %s failed (error %08lX)", Narrow(name, int(wcslen(name))).c_str(),
+            message = Format("Automation call %s failed (error %08lX)", AnsiFromWide(name, int(wcslen(name))).c_str(),
                              static_cast<unsigned long>(hr));
         }
         throw EOleError(message);
-    }
-
-    static std::string Narrow(const wchar_t* text, int length) {
-        if (length <= 0) return {};
-        const int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-        std::string out(size_t(n), '\0');
-        WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), n, nullptr, nullptr);
-        return out;
     }
 
 private:
@@ -148,15 +156,14 @@ private:
     BSTR FValue = nullptr;
 };
 
-std::string Utf8ToAnsi(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(size_t(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), wide);
-    return TDispatch::Narrow(w.data(), wide);
-}
 
 }  // namespace
+
+bool WordProcessorInstalled() {
+    TComInitializer com;
+    CLSID clsid;
+    return SUCCEEDED(CLSIDFromProgID(L"Word.Application", &clsid));
+}
 
 bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
     TComInitializer com;
@@ -184,31 +191,34 @@ bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
         if (FAILED(VariantChangeType(&value.Get(), &value.Get(), 0, VT_BSTR))) {
             TDispatch::Fail(L"Text", E_FAIL, nullptr);
         }
-        text = TDispatch::Narrow(value.Get().bstrVal, int(SysStringLen(value.Get().bstrVal)));
+        text = AnsiFromWide(value.Get().bstrVal, int(SysStringLen(value.Get().bstrVal)));
     }
     word.Invoke(L"Quit", DISPATCH_METHOD, {VBool(false)}, nullptr);
     return true;
 }
 
-std::string ReadDocumentNatively(const std::string& fileName) {
-    TMemoryStream file;
-    file.LoadFromFile(fileName);
-    const std::string bytes(reinterpret_cast<const char*>(file.Memory()), size_t(file.Size()));
-    return Utf8ToAnsi(ReadDocumentText(bytes));
+std::string ReadDocumentNatively(const std::string& fileBytes) {
+    return AnsiFromUtf8(ReadDocumentText(fileBytes));
 }
 
-std::string ReadWordDocument(const std::string& fileName) {
+std::string ReadWordDocument(const std::string& fileName, const std::string& fileBytes) {
     std::string text;
     if (ReadThroughWordProcessor(fileName, text)) {
         return text;
     }
     try {
-        return ReadDocumentNatively(fileName);
+        return ReadDocumentNatively(fileBytes);
     } catch (const EDocumentError& e) {
-        const bool notArchive = e.Message() == "the file is not a zip archive";
-        throw EDocumentError(Format("Cannot read document %s: no word processor is installed%s", fileName.c_str(),
-                                    notArchive ? " (without one only .docx and .odt documents can be read)"
-                                               : (" and the document cannot be read: " + e.Message()).c_str()));
+        // A .docx or .odt (or any zip archive) the reader cannot read is damaged: its own
+        // reason says how. Other documents (the older binary .doc) really need the word processor.
+        const std::string ext = LowerCase(ExtractFileExt(fileName));
+        const bool nativeFormat = ext == ".docx" || ext == ".odt" || fileBytes.compare(0, 2, "PK") == 0;
+        if (nativeFormat) {
+            throw EDocumentError(Format("Cannot read document %s: %s", fileName.c_str(), e.Message().c_str()));
+        }
+        throw EDocumentError(Format("Cannot read document %s: no word processor is installed (without one only "
+                                    ".docx and .odt documents can be read)",
+                                    fileName.c_str()));
     }
 }
 

@@ -18,11 +18,24 @@ TEST(KeywordDensity, FindsOverlappingCaseInsensitiveSubstrings) {
         {"aaa\r\n", "aa", {0, 1}},
         {"concatenate", "cat", {3}},
         {"one\r\ntwo", "e\r\nt", {2}},            // a phrase may span a line break
-        {"\xC9T\xC9 \xE9t\xE9", "\xE9t\xE9", {4}},  // only A..Z fold
+        {"\xC9T\xC9 \xE9t\xE9", "\xE9t\xE9", {0, 4}},  // accented capitals fold too
+        {"CAF\xC9, caf\xE9", "caf\xC9", {0, 6}},
+        {"\x8A\x8C\x8E\x9F \x9A\x9C\x9E\xFF", "\x9A\x9C\x9E\xFF", {0, 5}},  // S caron, OE, Z caron, Y diaeresis
+        {"2\xD7" "3 2\xF7" "3", "2\xF7" "3", {4}},  // the multiplication sign is no capital of the division sign
+        {"\xDF \xB5", "SS", {}},  // sharp s and micro sign have no capitals here
         {"abc", "", {}},
         {"ab", "abc", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(FindKeywordOccurrences(c.text, c.phrase), c.hits) << c.text;
+}
+
+TEST(KeywordDensity, FoldsTheCodePageTheCallerGives) {
+    // A code page where only 'Q' folds, to 'z': the table decides, not the library.
+    TCaseFold odd{};
+    for (int i = 0; i < 256; ++i) odd[size_t(i)] = static_cast<unsigned char>(i);
+    odd['Q'] = 'z';
+    EXPECT_EQ(FindKeywordOccurrences("Qa za qa", "za", odd), (std::vector<int>{0, 3}));
+    EXPECT_EQ(CalculateKeywordDensity("CAF\xC9 caf\xE9", "caf\xE9", 2, odd).Occurrences, 1);
 }
 
 TEST(KeywordDensity, PercentageOfTheWordCount) {

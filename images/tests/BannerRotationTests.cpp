@@ -24,7 +24,7 @@ TConfigReader Settings(std::map<std::string, std::string> values) {
 // Hands out the given picks in order and records the counts it was asked for.
 struct ScriptedPick {
     std::vector<int> Picks;
-    std::vector<int> Counts;
+    std::vector<int> Counts = {};
     TRandomPick Fn() {
         return [this](int count) {
             Counts.push_back(count);

@@ -105,6 +105,16 @@ TEST(GIFReader, RejectedFiles) {
          "Неверное число цветов; должно быть степенью числа 2", false, 0},
         {"second frame cut short keeps the first",
          GIFBuilder().Screen(4, 2, 2).Descriptor(0, 0, 4, 2).Pixels(2, px).Byte(0x2C).Word(0).Data, "Stream read error", true, 1},
+        // A stream decodes as if a clear code came first, so the end code first ends it no sooner.
+        {"code stream starts with the end code", GIFBuilder().Screen(4, 2, 2).Descriptor(0, 0, 4, 2).ImageData(2, {5}).Trailer().Data,
+         "Stream read error", false, 0},
+        {"code stream is a clear code and the end code", GIFBuilder().Screen(4, 2, 2).Descriptor(0, 0, 4, 2).ImageData(2, {4, 5}).Trailer().Data,
+         "Stream read error", false, 0},
+        // Sizes that could never be shown are refused when the file is read, not when it is drawn.
+        {"logical screen too large", GIFBuilder().Screen(5000, 4000, 2).Descriptor(0, 0, 4, 2).Pixels(2, px).Trailer().Data,
+         "GIF logical screen too large (5000 x 4000)", false, 0},
+        {"second frame too large", GIFBuilder().Screen(4, 2, 2).Descriptor(0, 0, 4, 2).Pixels(2, px).Descriptor(0, 0, 4100, 4100).Pixels(2, px).Trailer().Data,
+         "GIF frame too large (4100 x 4100)", false, 1},
         {"frame 0 codes run out before the last row",
          GIFBuilder().Screen(4, 2, 2).Descriptor(0, 0, 4, 2).Pixels(2, Ramp(5, 4), false).Trailer().Data, "Stream read error", false, 0},
     };
@@ -143,6 +153,7 @@ TEST(GIFReader, GraphicControlAndLoopExtensions) {
         {"last extension without transparency clears it", screen().GraphicControl(1, 0, 3).GraphicControl(1, 3), 10, 3, false, false, 1},
         {"transparent index beyond the table leaves none", screen().GraphicControl(0, 0, 4), 0, 0, false, false, 1},
         {"delay stored modulo 65536", screen().GraphicControl(6554, 0), 4, 0, false, false, 1},
+        {"each delay is stored before the next compares", screen().GraphicControl(6554, 0).GraphicControl(100, 0), 1000, 0, false, false, 1},
         {"loop count 0", screen().Loop("NETSCAPE2.0", 0), 0, 0, false, true, 0},
         {"loop count capped", screen().Loop("NETSCAPE2.0", 65535), 0, 0, false, true, 30000},
         {"other loop identifier", screen().Loop("ANIMEXTS1.0", 7), 0, 0, false, true, 7},
@@ -439,9 +450,13 @@ TEST(GIFImage, FuzzSeedsAndRegressions) {
                 for (int i = 0; i < image.FrameCount(); ++i) {
                     const auto& bits = image.Frame(i).Bitmap();
                     EXPECT_EQ(bits.Bits.size(), static_cast<size_t>(bits.Height) * static_cast<size_t>(bits.Stride));
-                    if (valid) EXPECT_FALSE(image.Frame(i).Damaged());
+                    if (valid) {
+                        EXPECT_FALSE(image.Frame(i).Damaged());
+                    }
                 }
-                if (valid) EXPECT_GT(image.FrameCount(), 0);
+                if (valid) {
+                    EXPECT_GT(image.FrameCount(), 0);
+                }
             } catch (const corvelle::Exception& e) {
                 if (valid) ADD_FAILURE() << e.Message();
             }

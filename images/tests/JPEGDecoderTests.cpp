@@ -174,12 +174,16 @@ TEST(JPEGDecoder, OversizedImageIsRefusedBeforeDecoding) {
         if (data[i] == 0xFF && data[i + 1] == 0xC0) sof = i;
     ASSERT_NE(sof, 0u);
     data[sof + 5] = 0x75, data[sof + 6] = 0x30, data[sof + 7] = 0x75, data[sof + 8] = 0x30;
-    EXPECT_EQ(ReadJPEGHeader(data.data(), data.size()).Width, 30000);
-    try {
-        DecodeJPEG(data.data(), data.size());
-        ADD_FAILURE();
-    } catch (const EJPEG& e) {
-        EXPECT_EQ(e.Message(), JpegError(JERR_IMAGE_TOO_BIG));
+    // Already the header is refused: a picture is loaded from its header, and one that can
+    // never be drawn must fail there.
+    for (bool headerOnly : {true, false}) {
+        try {
+            if (headerOnly) ReadJPEGHeader(data.data(), data.size());
+            else DecodeJPEG(data.data(), data.size());
+            ADD_FAILURE() << headerOnly;
+        } catch (const EJPEG& e) {
+            EXPECT_EQ(e.Message(), JpegError(JERR_IMAGE_TOO_BIG)) << headerOnly;
+        }
     }
 }
 

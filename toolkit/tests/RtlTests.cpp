@@ -35,6 +35,23 @@ TEST(SysUtils, StringAndFileNameHelpers) {
     EXPECT_EQ(Format("List index out of bounds (%d)", -1), "List index out of bounds (-1)");
 }
 
+TEST(SysUtils, IsValidUtf8TellsUtf8FromCodePageText) {
+    struct Case { std::string text; bool utf8; } cases[] = {
+        {"", true},
+        {"plain ASCII", true},
+        {"\xD0\x9D\xD0\xB5\xD0\xB8\xD0\xB7", true},  // Cyrillic
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+        {"caf\xE9", false},                     // Windows-1252 e acute
+        {"\xC9T\xC9", false},
+        {"\xC3", false},                        // cut short
+        {"\xC0\xAF", false},                   // overlong form
+        {"\xED\xA0\x80", false},              // surrogate
+        {"\xF4\x90\x80\x80", false},         // above U+10FFFF
+        {"\x80" "abc", false},                     // continuation byte first
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.utf8) << c.text;
+}
+
 TEST(Streams, MemoryStreamReadsWritesAndFailsShortReads) {
     TMemoryStream m;
     m.WriteBuffer("hello", 5);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Clipbrd.h"
 #include "Forms.h"
 
 namespace corvelle {
@@ -245,6 +246,7 @@ void TCustomRichEdit::CreateHandleDone() {
     ::SendMessageA(h, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     ::SendMessageA(h, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE);
     ::SendMessageA(h, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+    ApplyTextMargins();
     ApplyDefaultFormat();
     if (FDiscarding) {
         FText.clear();
@@ -291,11 +293,22 @@ void TCustomRichEdit::DiscardContent() {
     FDiscarding = false;
 }
 
-void TCustomRichEdit::ApplyDefaultFormat() {
-    if (!HandleAllocated()) return;
-    CHARFORMATA cf{};
+void TCustomRichEdit::ApplyTextMargins() {
+    // The control takes no margins of its own (EM_SETMARGINS): its formatting rectangle is
+    // inset instead, anew at every size.
+    RECT r{};
+    ::GetClientRect(Handle(), &r);
+    r.left += TextMargin;
+    r.right = std::max(r.left + 1, r.right - TextMargin);
+    ::SendMessageA(Handle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
+}
+
+CHARFORMAT2A TCustomRichEdit::DefaultCharFormat() {
+    CHARFORMAT2A cf{};
     cf.cbSize = sizeof cf;
-    cf.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET;
+    cf.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET |
+                CFM_BACKCOLOR;
+    cf.dwEffects = CFE_AUTOBACKCOLOR;
     TFont& f = Font();
     lstrcpynA(cf.szFaceName, f.Name().c_str(), LF_FACESIZE);
     int px = f.Height() < 0 ? -f.Height() : f.Height() * 3 / 4;
@@ -307,7 +320,24 @@ void TCustomRichEdit::ApplyDefaultFormat() {
     if (f.Style() & fsUnderline) cf.dwEffects |= CFE_UNDERLINE;
     if (f.Style() & fsStrikeOut) cf.dwEffects |= CFE_STRIKEOUT;
     cf.bCharSet = f.Charset();
+    return cf;
+}
+
+void TCustomRichEdit::ApplyDefaultFormat() {
+    if (!HandleAllocated()) return;
+    CHARFORMAT2A cf = DefaultCharFormat();
     WithoutNotify([&] { ::SendMessageA(Handle(), EM_SETCHARFORMAT, 0, reinterpret_cast<LPARAM>(&cf)); });
+}
+
+void TCustomRichEdit::PastePlainText() {
+    if (FReadOnly) return;
+    const std::string text = NormalizeLineBreaks(ClipboardText());
+    if (text.empty()) return;
+    CHARFORMAT2A cf = DefaultCharFormat();
+    // The insertion takes the selection's format: the control's own, not that of the text
+    // around the caret (a yellow keyword mark would spread) nor the source's.
+    WithoutNotify([&] { ::SendMessageA(Handle(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)); });
+    ::SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TCustomRichEdit::FontChanged() { ApplyDefaultFormat(); }
@@ -473,6 +503,24 @@ void TCustomRichEdit::Change() {
 
 void TCustomRichEdit::WndProc(TMessage& m) {
     switch (m.Msg) {
+    case WM_SIZE:
+        TWinControl::WndProc(m);
+        ApplyTextMargins();
+        return;
+    case WM_PASTE:
+        if (!PlainTextPaste) break;
+        PastePlainText();
+        return;
+    case WM_KEYDOWN: {
+        if (!PlainTextPaste) break;
+        const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
+        const bool alt = ::GetKeyState(VK_MENU) < 0;
+        if (!alt && ((ctrl && !shift && m.WParam == 'V') || (shift && !ctrl && m.WParam == VK_INSERT))) {
+            PastePlainText();
+            return;
+        }
+        break;
+    }
     case CN_COMMAND:
         if (HIWORD(m.WParam) == EN_CHANGE && FNotifyLock == 0) Change();
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <string>
 
@@ -96,6 +97,13 @@ public:
     void SetWordWrap(bool value);
     // Scroll bars the window is created with (the range is kept even when they are hidden).
     bool ScrollBarsVert = true, ScrollBarsHorz = false;
+    // Paste (Ctrl+V, Shift+Insert, WM_PASTE) inserts the clipboard's plain text in the
+    // control's own font, dropping the source's colours, sizes and spacing.
+    bool PlainTextPaste = false;
+    // Pixels between the text and the control's left and right borders.
+    static constexpr int TextMargin = 3;
+    // Inserts the clipboard's text at the selection in the control's font (undoable).
+    void PastePlainText();
 
     // Runs fn with change notifications off (plus a redraw lock); fires none.
     template <typename Fn>
@@ -122,6 +130,9 @@ protected:
     bool WantsKey(WORD key) override { return key == VK_RETURN; }
     // The control's default character format follows Font.
     void ApplyDefaultFormat();
+    void ApplyTextMargins();
+    // The control's font as a character format, automatic background.
+    CHARFORMAT2A DefaultCharFormat();
     // Streams data in with format SF_RTF or SF_TEXT; throws nothing, returns success.
     bool StreamIn(const std::string& data, UINT format, bool selectionOnly);
     std::string StreamOut(UINT format);

@@ -1064,6 +1064,11 @@ void TWinControl::WndProc(TMessage& m) {
         }
         break;
     case WM_SETCURSOR:
+        if (ScreenCursor() && LOWORD(m.LParam) == HTCLIENT) {
+            ::SetCursor(ScreenCursor());
+            m.Result = TRUE;
+            return;
+        }
         if (reinterpret_cast<HWND>(m.WParam) == FHandle && LOWORD(m.LParam) == HTCLIENT) {
             HCURSOR cur = Cursor();
             if (FMouseControl && FMouseControl->Cursor()) cur = FMouseControl->Cursor();
@@ -1177,5 +1182,18 @@ void TCustomControl::WndProc(TMessage& m) {
     }
     TWinControl::WndProc(m);
 }
+
+namespace {
+int WaitCursorDepth = 0;
+}  // namespace
+
+TWaitCursor::TWaitCursor() : FPrevious(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) { ++WaitCursorDepth; }
+
+TWaitCursor::~TWaitCursor() {
+    --WaitCursorDepth;
+    ::SetCursor(WaitCursorDepth > 0 ? ScreenCursor() : FPrevious);
+}
+
+HCURSOR ScreenCursor() { return WaitCursorDepth > 0 ? ::LoadCursor(nullptr, IDC_WAIT) : nullptr; }
 
 }  // namespace corvelle

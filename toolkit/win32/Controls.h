@@ -410,4 +410,20 @@ private:
     TBitmap FBuffer;
 };
 
+// Shows the hourglass over every window of the program for as long as it lives: a command that
+// keeps the GUI thread busy for a noticeable time holds one. Scopes nest.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    HCURSOR FPrevious;
+};
+
+// The cursor that overrides every control's own while a TWaitCursor lives; nullptr otherwise.
+HCURSOR ScreenCursor();
+
 }  // namespace corvelle

@@ -459,7 +459,16 @@ __attribute__((noinline)) void TApplication::ShowException(Exception* e) {
     std::string msg = e ? e->Message() : std::string();
     if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
     HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
-    ::MessageBoxA(owner, msg.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    ::MessageBoxW(owner, DisplayText(msg).c_str(), DisplayText(FTitle).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+std::wstring DisplayText(const std::string& message) {
+    if (message.empty()) return {};
+    const UINT codePage = IsValidUtf8(message) ? CP_UTF8 : CP_ACP;
+    const int n = ::MultiByteToWideChar(codePage, 0, message.data(), int(message.size()), nullptr, 0);
+    std::wstring wide(size_t(n), L'\0');
+    ::MultiByteToWideChar(codePage, 0, message.data(), int(message.size()), wide.data(), n);
+    return wide;
 }
 
 std::string TApplication::ExeName() const {

@@ -171,4 +171,9 @@ private:
 
 extern TApplication* Application;
 
+// A message for the screen as UTF-16, readable whatever the system's code page: the program's
+// messages are text of the system code page, except a few fixed ones written in UTF-8 (the
+// GIF reader's), so well-formed UTF-8 is read as UTF-8 and anything else as the code page.
+std::wstring DisplayText(const std::string& message);
+
 }  // namespace corvelle

@@ -70,6 +70,9 @@ void TCustomLabel::DoDrawText(RECT& r, UINT flags) {
         c.DrawText(text, r, flags);
         return;
     }
+    // The space stands in for an empty caption only to measure a line: drawn in an
+    // underlined font (a link) it would show as a stub.
+    if (Caption().empty()) return;
     if (!Enabled()) {
         RECT shifted = r;
         OffsetRect(&shifted, 1, 1);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <memory>
 
@@ -198,18 +201,21 @@ TEST_F(MainWindowTest, CompareShowsThePercentageAndPaintsExactlyTheStoredTexts) 
         std::string text1, text2;
         double minLength;
         int unit;
-        const char* shown;  // the duplicate field; nullptr: what the engine computes for these texts
+        const char* shown;  // the duplicate field
     } cases[] = {
         {"identical", "a b c d", "a b c d", 2, 0, "100"},
         {"two of three, 66.67 shows 67", "a b c", "a b z", 2, 0, "67"},
         {"nothing in common", "x y", "a b c d", 1, 0, "0"},
+        // 'Hello world', 'world Second', 'Second line', 'line here' extend one run over 5 of 7 words.
         {"line breaks at the end are kept", "Hello world.\r\nSecond line here\r\n", "He said Hello world. Second line here\r\n\r\n", 2, 0,
-         nullptr},
+         "71"},
         {"final full stop is kept", "One two.", "one two.", 1, 0, "100"},
         {"sentences: the second window searches on from the first match", "A b. C d.\r\n", "C d. A b!", 1, 1, "50"},
-        {"paragraphs", "p q\r\nr s", "r s\r\nt u\r\n", 1, 2, nullptr},
-        {"minimum below one compares as one", "c a b", "a b c", -4, 0, nullptr},
-        {"accented letters and tabs", "caf\xE9\tcr\xE8me, br\xFBl\xE9e", "CAF\xE9\tcr\xE8me br\xFBl\xE9e!", 1, 0, "100"},
+        // 'p q' is not found, the paragraph 'r s' is: 2 of 4 words.
+        {"paragraphs", "p q\r\nr s", "r s\r\nt u\r\n", 1, 2, "50"},
+        // One-word windows: 'c' and 'a' are found after wrapping to the start, 'b' follows 'a'.
+        {"minimum below one compares as one", "c a b", "a b c", -4, 0, "100"},
+        {"accented letters and tabs", "caf\xE9\tcr\xE8me, br\xFBl\xE9" "e", "CAF\xE9\tcr\xE8me br\xFBl\xE9" "e!", 1, 0, "100"},
     };
     TfrmMain& f = Open();
     for (const Case& c : cases) {
@@ -220,16 +226,7 @@ TEST_F(MainWindowTest, CompareShowsThePercentageAndPaintsExactlyTheStoredTexts) 
         ClickControl(*f.btnCompareEx);
         EXPECT_TRUE(Errors.empty()) << c.name << ": " << (Errors.empty() ? "" : Errors[0]);
         EXPECT_FALSE(Comparing) << c.name;
-        std::string expected = c.shown ? c.shown : "";
-        if (!c.shown) {
-            TComparisonEngine engine;
-            engine.SetText1(c.text1);
-            engine.SetText2(c.text2);
-            engine.FMinLength = std::max(1, int(c.minLength));
-            engine.FUnitKind = c.unit;
-            expected = IntToStr(TComparisonEngine::ShownPercent(engine.RunComparison(), engine.FWords2.Count()));
-        }
-        EXPECT_EQ(Shown(f.edtDuplicate), expected) << c.name;
+        EXPECT_EQ(Shown(f.edtDuplicate), c.shown) << c.name;
         // Formatting only: both panes hold their texts byte for byte.
         EXPECT_EQ(Pane(1).Text(), c.text1) << c.name;
         EXPECT_EQ(Pane(2).Text(), c.text2) << c.name;
@@ -328,6 +325,7 @@ TEST_F(MainWindowTest, KeywordDensityMarksAndCounts) {
         {"empty pane", "", "cat", "0", "0.00", {}},
         {"empty phrase", "some words", "", "0", "0.00", {}},
         {"no words in the pane", "... !!", ".", "3", "0.00", {{0, 3}}},
+        {"accented capitals fold as in the control's search", "CAF\xC9 au lait, caf\xE9", "caf\xE9", "2", "50.00", {{0, 4}, {14, 18}}},
     };
     TfrmMain& f = Open();
     for (const Case& c : cases) {
@@ -340,6 +338,10 @@ TEST_F(MainWindowTest, KeywordDensityMarksAndCounts) {
         EXPECT_EQ(Shown(f.Article2.edtDensTotal), c.total) << c.name;
         EXPECT_EQ(Shown(f.Article2.edtDensPerc), c.percent) << c.name;
         EXPECT_EQ(Pane(2).Text(), c.text) << c.name;
+        // The last hit (the end of the last mark) stays selected; without hits the caret is at the start.
+        const int length = c.marks.empty() ? 0 : int(Trim(c.phrase).size());
+        EXPECT_EQ(Pane(2).SelStart(), c.marks.empty() ? 0 : c.marks.back().second - length) << c.name;
+        EXPECT_EQ(Pane(2).SelLength(), length) << c.name;
         const auto formats = CharFormats(Pane(2));
         // The same formats as marking each hit through the selection.
         Comparing = true;
@@ -385,6 +387,11 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
     WriteFile(Dir + "report.docx",
               BuildDocx("<w:p><w:r><w:t>First para.</w:t></w:r></w:p><w:p><w:r><w:t>Second &amp; last</w:t></w:r></w:p>"));
     WriteFile(Dir + "essay.odt", BuildOdt("<text:h>Title</text:h><text:p>Body  text.</text:p>"));
+    // Without a word processor a name that only contains ".doc" is read as what it is.
+    WriteFile(Dir + "notes.DOC.txt", "plain words");
+    WriteFile(Dir + "utf8.txt", "\xEF\xBB\xBF" "caf\xC3\xA9 cr\xC3\xA8me");
+    WriteFile(Dir + "utf16.txt", std::string("\xFF\xFE" "a\0 \0\xE9\0", 8));
+    WriteFile(Dir + "form-feed.txt", "page one\fpage two");
     struct Case {
         const char* file;
         std::string text;
@@ -394,6 +401,10 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
         {"styled.rtf", "Bold text\r\nsecond line", {"4", "2", "2"}},
         {"report.docx", "First para.\r\nSecond & last", {"5", "2", "2"}},
         {"essay.odt", "Title\r\nBody text.", {"3", "2", "2"}},
+        {"notes.DOC.txt", "plain words", {"2", "1", "1"}},
+        {"utf8.txt", "caf\xE9 cr\xE8me", {"2", "1", "1"}},
+        {"utf16.txt", "a \xE9", {"2", "1", "1"}},
+        {"form-feed.txt", "page one\fpage two", {"3", "1", "1"}},
     };
     TfrmMain& f = Open();
     for (const Case& c : cases) {
@@ -401,6 +412,7 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
         NextFile = Dir + c.file;
         ClickControl(*f.Article2.btnImport);
         EXPECT_TRUE(Errors.empty()) << c.file << ": " << (Errors.empty() ? "" : Errors[0]);
+        Errors.clear();
         EXPECT_EQ(Pane(2).Text(), c.text) << c.file;
         EXPECT_EQ(f.FEngine.FText2, c.text) << c.file;
         EXPECT_EQ(Counts(2), c.counts) << c.file;
@@ -408,39 +420,72 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
     EXPECT_EQ(Counts(1), (Strings{"0", "0", "0"}));
 }
 
-TEST_F(MainWindowTest, ImportFailuresAreReportedAndCancelKeepsThePane) {
-    WriteFile(Dir + "notes.DOC.txt", "plain words, but the name says document");
+TEST_F(MainWindowTest, AFailedImportLeavesThePaneExactlyAsItWas) {
+    // A 6 MB binary: random bytes with NULs (a program or a PDF picked from "All files"), and the
+    // same without NULs; both used to bring the rich edit control down under Wine.
+    std::string binary(6 * 1024 * 1024, '\0'), noNul(binary.size(), 'a');
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < binary.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        binary[i] = char(seed >> 24);
+        noNul[i] = char(1 + (seed >> 24) % 255);
+    }
+    WriteFile(Dir + "program.exe", binary);
+    WriteFile(Dir + "random.dat", noNul);
     WriteFile(Dir + "broken.docx", "PK\x03\x04 not really an archive");
-    TfrmMain& f = Open();
-    SetPane(1, "keep me");
+    WriteFile(Dir + "old.doc", "\xD0\xCF\x11\xE0 an old binary document");
+    std::string manyLines;
+    for (int i = 0; i < 600000; ++i) manyLines += "x\r\n";
+    WriteFile(Dir + "lines.txt", manyLines);
+    WriteFile(Dir + "locked.txt", "words held open elsewhere");
+    // Another program holds the file open without sharing it.
+    const HANDLE lock = CreateFileA((Dir + "locked.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    char sharing[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_SHARING_VIOLATION, 0, sharing,
+                   sizeof sharing, nullptr);
+    const std::string sharingText = TrimRight(sharing);
+    ASSERT_FALSE(sharingText.empty());
 
+    TfrmMain& f = Open();
     NextFile.clear();  // the user cancels
+    SetPane(1, "keep me");
     ClickControl(*f.Article1.btnImport);
     EXPECT_EQ(Pane(1).Text(), "keep me");
     EXPECT_TRUE(Errors.empty());
 
     struct Case {
         const char* file;
-        const char* error;
+        std::vector<std::string> says;     // parts the message must hold
+        std::vector<std::string> neverSays;
     } cases[] = {
-        {"notes.DOC.txt", "EDocumentError: Cannot read document "},
-        {"broken.docx", "EDocumentError: Cannot read document "},
-        {"missing.txt", "EFOpenError"},
+        {"program.exe", {"EDocumentError: ", "program.exe", "not a text file"}, {"word processor"}},
+        {"random.dat", {"EDocumentError: ", "random.dat", "not a text file"}, {"word processor"}},
+        {"broken.docx", {"EDocumentError: Cannot read document ", "broken.docx", "zip"}, {"word processor"}},
+        {"old.doc", {"EDocumentError: ", "old.doc", "no word processor is installed"}, {}},
+        {"lines.txt", {"EDocumentError: ", "lines.txt", "600001 lines"}, {"word processor"}},
+        {"locked.txt", {"EFOpenError: ", "locked.txt", sharingText}, {"Permission denied", "word processor"}},
+        {"missing.txt", {"EFOpenError: ", "missing.txt"}, {"word processor"}},
     };
+    // A compared, highlighted article: its text, counts and marks must all survive.
+    SetPane(1, "keep me, all of me");
+    SetPane(2, "all of me");
+    ClickControl(*f.btnCompareEx);
+    const auto formats = CharFormats(Pane(1));
+    ASSERT_NE(formats[9].BackColor, White);
     for (const Case& c : cases) {
-        SetPane(1, "keep me");
         Errors.clear();
         NextFile = Dir + c.file;
         ClickControl(*f.Article1.btnImport);
         ASSERT_EQ(Errors.size(), 1u) << c.file;
-        EXPECT_EQ(Errors[0].rfind(c.error, 0), 0u) << Errors[0];
-        if (std::string(c.error).find("document") != std::string::npos) {
-            EXPECT_NE(Errors[0].find(c.file), std::string::npos) << Errors[0];
-            EXPECT_NE(Errors[0].find("no word processor is installed"), std::string::npos) << Errors[0];
-        }
-        EXPECT_EQ(Pane(1).Text(), "") << c.file;
-        EXPECT_EQ(Counts(1), (Strings{"0", "0", "0"})) << c.file;
+        for (const std::string& part : c.says) EXPECT_NE(Errors[0].find(part), std::string::npos) << Errors[0];
+        for (const std::string& part : c.neverSays) EXPECT_EQ(Errors[0].find(part), std::string::npos) << Errors[0];
+        EXPECT_EQ(Pane(1).Text(), "keep me, all of me") << c.file;
+        EXPECT_EQ(f.FEngine.FText1, "keep me, all of me") << c.file;
+        EXPECT_EQ(Counts(1), (Strings{"5", "1", "1"})) << c.file;
+        EXPECT_EQ(CharFormats(Pane(1)), formats) << c.file;
     }
+    CloseHandle(lock);
 }
 
 TEST_F(MainWindowTest, ConfigurationBrandsTheWindow) {
@@ -556,13 +601,201 @@ TEST_F(MainWindowTest, BannerAndLinksComeFromTheConfiguration) {
     }
 }
 
-TEST_F(MainWindowTest, UndecodableBannerIsReportedAndTheWindowStillOpens) {
-    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Branded\r\nBannerPath1=ad.gif\r\n");
-    WriteFile(Dir + "dbimg1.dat", "GIF89a but nothing after");
+TEST_F(MainWindowTest, AnUnusableBannerFailsOnceAndTheWindowStaysUsable) {
+    auto fixture = [](const char* name) {
+        std::ifstream in(std::string(CORVELLE_IMAGES_TEST_DATA) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* name;
+        const char* bannerPath;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"undecodable", "ad.gif", std::string("GIF89a\x04\0\x02\0\0\0\0X;", 15), "EInvalidGraphicOperation: Stream read error"},
+        {"GIF screen of 5000 x 4000", "ad.gif", fixture("huge-screen.gif"), "EInvalidGraphicOperation: GIF logical screen too large"},
+        {"JPEG of 5000 x 5000", "ad.jpg", fixture("huge.jpg"), "EJPEG: JPEG error #41"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(c.bytes.size(), 14u) << c.name;
+        Dir = NewTempDir();
+        WriteFile(Dir + ConfigFileName, std::string("[Settings]\r\nAppName=Branded\r\nBannerPath1=") + c.bannerPath + "\r\n");
+        WriteFile(Dir + "dbimg1.dat", c.bytes);
+        TfrmMain& f = Open();
+        ASSERT_EQ(Errors.size(), 1u) << c.name;
+        EXPECT_EQ(Errors[0].rfind(c.error, 0), 0u) << Errors[0];
+        EXPECT_EQ(f.Caption(), "Branded") << c.name;
+        EXPECT_TRUE(IsWindowVisible(f.Handle())) << c.name;
+        EXPECT_FALSE(f.panBanner->Visible()) << c.name;
+        // Repainting raises nothing more, and the articles work.
+        RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+        SetPane(1, "still usable");
+        EXPECT_EQ(Counts(1), (Strings{"2", "1", "1"})) << c.name;
+        EXPECT_EQ(Errors.size(), 1u) << c.name;
+        Errors.clear();
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+namespace {
+WNDPROC PaneProc = nullptr;
+std::vector<HCURSOR> CursorsWhileRewriting;
+// Records the cursor whenever a command rewrites the pane's content or formatting.
+LRESULT CALLBACK RecordingPaneProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == EM_STREAMIN || msg == EM_SETCHARFORMAT) CursorsWhileRewriting.push_back(GetCursor());
+    return CallWindowProcA(PaneProc, wnd, msg, w, l);
+}
+}  // namespace
+
+TEST_F(MainWindowTest, LongCommandsShowTheHourglassWhileTheyRun) {
+    WriteFile(Dir + "article.txt", "imported a b");
     TfrmMain& f = Open();
-    ASSERT_EQ(Errors.size(), 1u);
-    EXPECT_EQ(f.Caption(), "Branded");
-    EXPECT_TRUE(IsWindowVisible(f.Handle()));
+    SetPane(1, "a b c");
+    SetPane(2, "a b");
+    f.Article2.edtKw->SetText("b");
+    NextFile = Dir + "article.txt";
+    const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+    PaneProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(Pane(2).Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingPaneProc)));
+    struct Command {
+        const char* name;
+        TControl* button;
+    } commands[] = {
+        {"Compare", f.btnCompareEx},
+        {"Calculate Keyword Density", f.Article2.btnCalculateKwDensity},
+        {"Clear Highlighting", f.Article2.btnClearH},
+        {"Import", f.Article2.btnImport},
+    };
+    for (const Command& c : commands) {
+        CursorsWhileRewriting.clear();
+        ClickControl(*c.button);
+        ASSERT_FALSE(CursorsWhileRewriting.empty()) << c.name;
+        for (HCURSOR seen : CursorsWhileRewriting) EXPECT_EQ(seen, wait) << c.name;
+        EXPECT_NE(GetCursor(), wait) << c.name;
+    }
+    EXPECT_EQ(Pane(2).Text(), "imported a b");
+    EXPECT_TRUE(Errors.empty());
+    SetWindowLongPtrA(Pane(2).Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaneProc));
+}
+
+namespace {
+// A passage copied from a web page: large, red, on a yellow marker, with the plain text beside.
+void PutRichPassageOnClipboard(HWND owner) {
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+                            "\\f0\\fs72\\cf1\\highlight2\\b  copied}";
+    const std::string text = " copied";
+    PutOnClipboard(owner, {{RegisterClipboardFormatA("Rich Text Format"), rtf}, {CF_TEXT, text}});
+}
+
+CHARFORMAT2A FormatAt(TCustomRichEdit& edit, int at) {
+    CHARRANGE r{at, at + 1};
+    SendMessageA(edit.Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+    CHARFORMAT2A cf{};
+    cf.cbSize = sizeof cf;
+    SendMessageA(edit.Handle(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    return cf;
+}
+
+// Sends a key with modifiers held, as the keyboard would (the control reads GetKeyState).
+void SendKeyWith(HWND wnd, std::initializer_list<int> modifiers, int key) {
+    BYTE saved[256], state[256];
+    GetKeyboardState(saved);
+    std::copy(std::begin(saved), std::end(saved), state);
+    for (int m : modifiers) state[m] = 0x80;
+    SetKeyboardState(state);
+    SendMessageA(wnd, WM_KEYDOWN, WPARAM(key), 1);
+    SendMessageA(wnd, WM_KEYUP, WPARAM(key), LPARAM(0xC0000001u));
+    SetKeyboardState(saved);
+    PumpMessages();
+}
+}  // namespace
+
+TEST_F(MainWindowTest, PasteInsertsPlainTextInThePaneFont) {
+    TfrmMain& f = Open();
+    struct Way {
+        const char* name;
+        std::function<void(HWND)> paste;
+    } ways[] = {
+        {"WM_PASTE", [](HWND wnd) { SendMessageA(wnd, WM_PASTE, 0, 0); PumpMessages(); }},
+        {"Ctrl+V", [](HWND wnd) { SendKeyWith(wnd, {VK_CONTROL}, 'V'); }},
+        {"Shift+Insert", [](HWND wnd) { SendKeyWith(wnd, {VK_SHIFT}, VK_INSERT); }},
+    };
+    SetPane(1, "x");
+    const CHARFORMAT2A typed = FormatAt(Pane(1), 0);
+    for (const Way& way : ways) {
+        // The caret sits right after a keyword mark: the mark must not spread either.
+        SetPane(1, "typed");
+        f.Article1.edtKw->SetText("typed");
+        ClickControl(*f.Article1.btnCalculateKwDensity);
+        Pane(1).SetSelStart(5);
+        Pane(1).SetSelLength(0);
+        PutRichPassageOnClipboard(f.Handle());
+        way.paste(Pane(1).Handle());
+        EXPECT_EQ(Pane(1).Text(), "typed copied") << way.name;
+        EXPECT_EQ(f.FEngine.FText1, "typed copied") << way.name;
+        EXPECT_EQ(Counts(1), (Strings{"2", "1", "1"})) << way.name;
+        for (int i = 5; i < 12; ++i) {
+            const CHARFORMAT2A pasted = FormatAt(Pane(1), i);
+            const DWORD effects = CFE_BOLD | CFE_ITALIC | CFE_AUTOCOLOR | CFE_AUTOBACKCOLOR;
+            EXPECT_STREQ(pasted.szFaceName, typed.szFaceName) << way.name << " at " << i;
+            EXPECT_EQ(pasted.yHeight, typed.yHeight) << way.name << " at " << i;
+            EXPECT_EQ(pasted.dwEffects & effects, typed.dwEffects & effects) << way.name << " at " << i;
+            if (!(typed.dwEffects & CFE_AUTOCOLOR)) {
+                EXPECT_EQ(pasted.crTextColor, typed.crTextColor) << way.name << " at " << i;
+            }
+            if (!(typed.dwEffects & CFE_AUTOBACKCOLOR)) {
+                EXPECT_EQ(pasted.crBackColor, typed.crBackColor) << way.name << " at " << i;
+            }
+        }
+        // No colour of the source reaches the screen.
+        UpdateWindow(Pane(1).Handle());
+        EXPECT_EQ(CaptureClient(Pane(1).Handle()).Count(0xFF0000), 0) << way.name;
+    }
+}
+
+TEST_F(MainWindowTest, LabelsLinksAndPanesDrawInFull) {
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\n");  // no links configured: both labels empty
+    TfrmMain& f = Open();
+    for (int pane : {1, 2}) {
+        // The colon of "Keyword phrase:" is the label's and shows before the field.
+        TbsSkinStdLabel* label = nullptr;
+        for (int i = 0; i < f.ComponentCount(); ++i) {
+            auto* l = dynamic_cast<TbsSkinStdLabel*>(f.Components(i));
+            if (l && l->Caption() == "Keyword phrase:" && l->Parent() == f.Article(pane).panCounts) label = l;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->Left() + label->Width(), f.Article(pane).edtKw->Left()) << pane;
+        // The text ends inside the label, not cut off at its edge.
+        UpdateWindow(f.Article(pane).panCounts->Handle());
+        const TCapture counts = CaptureClient(f.Article(pane).panCounts->Handle());
+        const uint32_t paper = counts.Pixels[size_t(label->Top()) * size_t(counts.Width) + size_t(label->Left())];
+        int lastInk = -1;
+        for (int y = label->Top(); y < label->Top() + label->Height(); ++y) {
+            for (int x = label->Left(); x < label->Left() + label->Width(); ++x) {
+                if (counts.Pixels[size_t(y) * size_t(counts.Width) + size_t(x)] != paper) lastInk = std::max(lastInk, x);
+            }
+        }
+        EXPECT_GT(lastInk, label->Left()) << pane;
+        EXPECT_LT(lastInk, label->Left() + label->Width() - 2) << pane;
+        // Text keeps a small margin from the pane's left border.
+        RECT r{};
+        SendMessageA(Pane(pane).Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        EXPECT_GE(r.left, 2) << pane;
+    }
+    // An empty link label draws nothing, not an underline stub.
+    UpdateWindow(f.panBottom->Handle());
+    const TCapture bottom = CaptureClient(f.panBottom->Handle());
+    for (TbsSkinLinkLabel* link : {f.lblLink1URL, f.lblLink2URL}) {
+        ASSERT_EQ(link->Caption(), "");
+        const uint32_t background = bottom.Pixels[size_t(link->Top()) * size_t(bottom.Width) + size_t(link->Left())];
+        for (int y = link->Top(); y < link->Top() + link->Height(); ++y) {
+            for (int x = link->Left(); x < link->Left() + std::max(link->Width(), 8); ++x) {
+                EXPECT_EQ(bottom.Pixels[size_t(y) * size_t(bottom.Width) + size_t(x)], background) << x << "," << y;
+            }
+        }
+    }
 }
 
 // The distributor folders corvelle-cli config-check is tested on (config/tests/fixtures):

@@ -57,17 +57,22 @@ void TypeText(TWinControl& control, const std::string& text) {
     PumpMessages();
 }
 
-void PasteText(TWinControl& control, const std::string& text) {
-    if (OpenClipboard(control.Handle())) {
-        EmptyClipboard();
-        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+void PutOnClipboard(HWND owner, const std::vector<std::pair<UINT, std::string>>& formats) {
+    if (!OpenClipboard(owner)) return;
+    EmptyClipboard();
+    for (const auto& [format, data] : formats) {
+        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, data.size() + 1);
         char* p = static_cast<char*>(GlobalLock(mem));
-        std::copy(text.begin(), text.end(), p);
-        p[text.size()] = 0;
+        std::copy(data.begin(), data.end(), p);
+        p[data.size()] = 0;
         GlobalUnlock(mem);
-        SetClipboardData(CF_TEXT, mem);
-        CloseClipboard();
+        SetClipboardData(format, mem);
     }
+    CloseClipboard();
+}
+
+void PasteText(TWinControl& control, const std::string& text) {
+    PutOnClipboard(control.Handle(), {{CF_TEXT, text}});
     SendMessageA(control.Handle(), WM_PASTE, 0, 0);
     PumpMessages();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvelle {
@@ -25,6 +26,8 @@ double NowMs();
 void ClickControl(TControl& control);
 // Types text into a window as WM_CHAR messages (CR LF is typed as one Enter).
 void TypeText(TWinControl& control, const std::string& text);
+// Replaces the clipboard's content: each format with its data (a NUL is added).
+void PutOnClipboard(HWND owner, const std::vector<std::pair<UINT, std::string>>& formats);
 // Puts text on the clipboard and sends WM_PASTE.
 void PasteText(TWinControl& control, const std::string& text);
 

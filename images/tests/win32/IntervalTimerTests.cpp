@@ -121,7 +121,9 @@ TEST(IntervalTimer, FailingTickIsReportedAndTheTimerGoesOn) {
                 throw EInvalidGraphicOperation("Stream read error");
             });
             EXPECT_TRUE(PumpUntil([&] { return reported >= 3 && ticks >= 3; }));
-            if (!sync) EXPECT_TRUE(timer.TimerThread().LastException() != nullptr);
+            if (!sync) {
+                EXPECT_TRUE(timer.TimerThread().LastException() != nullptr);
+            }
         }
         Application->OnException = nullptr;
         EXPECT_EQ(message, "Stream read error");

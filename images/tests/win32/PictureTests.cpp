@@ -144,7 +144,9 @@ TEST(Picture, FailuresKeepThePreviousPicture) {
             EXPECT_EQ(e.Message(), c.Message);
         } catch (const Exception& e) {
             EXPECT_FALSE(c.JPEG);
-            if (!c.Message.empty()) EXPECT_EQ(e.Message(), c.Message);
+            if (!c.Message.empty()) {
+                EXPECT_EQ(e.Message(), c.Message);
+            }
         }
         EXPECT_EQ(picture.Graphic(), before);
         EXPECT_EQ(picture.Width(), 9);

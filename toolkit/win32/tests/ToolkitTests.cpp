@@ -326,3 +326,48 @@ TEST(ToolkitServices, ModalLoopEndsWithTheModalResult) {
     };
     EXPECT_EQ(dialog.ShowModal(), mrOk);
 }
+
+namespace {
+std::vector<std::wstring> MessageBoxTexts;
+BOOL CALLBACK ReadAndCloseIfMessageBox(HWND wnd, LPARAM) {
+    wchar_t cls[16] = {};
+    GetClassNameW(wnd, cls, 16);
+    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(wnd)) return TRUE;
+    wchar_t text[512] = {}, caption[128] = {};
+    GetWindowTextW(GetDlgItem(wnd, 0xFFFF), text, 512);
+    GetWindowTextW(wnd, caption, 128);
+    MessageBoxTexts.push_back(std::wstring(caption) + L"|" + text);
+    PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+// Reads the text and caption of the message box this thread shows, then closes it.
+void CALLBACK ReadAndCloseMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), &ReadAndCloseIfMessageBox, 0);
+    if (!MessageBoxTexts.empty()) KillTimer(nullptr, id);
+}
+}  // namespace
+
+// Messages are shown through the wide API: UTF-8 texts (the GIF reader's) and texts of the
+// system code page alike stay readable.
+TEST(ToolkitServices, ExceptionMessagesAreShownReadably) {
+    struct Case {
+        std::string title, message;
+        std::wstring shown;
+    } cases[] = {
+        {"Corvelle", "\xD0\x9D\xD0\xB5\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBD\xD1\x8B\xD0\xB5 \xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5",
+         L"Corvelle|\x041D\x0435\x0432\x0435\x0440\x043D\x044B\x0435 \x0434\x0430\x043D\x043D\x044B\x0435."},
+        {"Caf\xE9 Checker", "Cannot open file \"caf\xE9.txt\".", L"Caf\x00E9 Checker|Cannot open file \"caf\x00E9.txt\"."},
+    };
+    ASSERT_EQ(GetACP(), 1252u);  // the second case is Windows-1252 text
+    const std::string savedTitle = Application->Title();
+    for (const Case& c : cases) {
+        MessageBoxTexts.clear();
+        Application->SetTitle(c.title);
+        SetTimer(nullptr, 0, 50, &ReadAndCloseMessageBox);
+        Exception e(c.message);
+        Application->ShowException(&e);
+        ASSERT_EQ(MessageBoxTexts.size(), 1u);
+        EXPECT_EQ(MessageBoxTexts[0], c.shown);
+    }
+    Application->SetTitle(savedTitle);
+}
