@@ -259,10 +259,11 @@ void TfrmMain::BuildControls() {
 void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, int pane) {
     const std::string n = IntToStr(pane);
     a.panButtons = MakePanel(this, group, TAlign::alTop, 37);
-    a.btnImport = MakeButton(this, a.panButtons, 8, 8, 103, 20, "Import", [this, pane](TObject*) { ImportArticle(pane); });
-    a.btnClearH = MakeButton(this, a.panButtons, 115, 8, 143, 20, "Clear Highlighting",
+    // The three buttons fit the narrower first group at the window's starting size.
+    a.btnImport = MakeButton(this, a.panButtons, 4, 8, 103, 20, "Import", [this, pane](TObject*) { ImportArticle(pane); });
+    a.btnClearH = MakeButton(this, a.panButtons, 110, 8, 143, 20, "Clear Highlighting",
                              [this, pane](TObject*) { ClearHighlighting(pane); });
-    a.btnClear = MakeButton(this, a.panButtons, 262, 8, 102, 20, "Delete All", [this, pane](TObject*) { ClearArticle(pane); });
+    a.btnClear = MakeButton(this, a.panButtons, 256, 8, 102, 20, "Delete All", [this, pane](TObject*) { ClearArticle(pane); });
     a.btnImport->SetName("btnImport" + n);
     a.btnClearH->SetName("btnClearH" + n);
     a.btnClear->SetName("btnClear" + n);

@@ -293,7 +293,9 @@ TEST_F(SkinLooks, PaneContextMenuOffersTheEditCommandsWithTheSkinsCaptions) {
     ASSERT_EQ(menu.Items().Count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(menu.Items().Items(i)->Caption, expected[i].caption);
-        if (!menu.Items().Items(i)->IsLine()) EXPECT_EQ(menu.Items().Items(i)->Enabled, expected[i].enabled) << i;
+        if (!menu.Items().Items(i)->IsLine()) {
+            EXPECT_EQ(menu.Items().Items(i)->Enabled, expected[i].enabled) << i;
+        }
     }
     // Delete removes the selection as the key would; Select All then takes the rest.
     menu.Menu().ChooseItem(menu.Menu().Level(0), 5);

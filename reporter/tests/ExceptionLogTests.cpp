@@ -565,7 +565,9 @@ TEST(Processes, RestartStartsTheProgramAgainWithItsCommandLineAndStartDirectory)
             [&](HWND dialog) {
                 const bool shown = IsWindowVisible(GetDlgItem(dialog, 3));
                 restartShown.push_back(shown);
-                if (shown) EXPECT_EQ(WindowText(GetDlgItem(dialog, 3)), "&Restart");
+                if (shown) {
+                    EXPECT_EQ(WindowText(GetDlgItem(dialog, 3)), "&Restart");
+                }
                 SendMessageA(GetDlgItem(dialog, shown ? 3 : 2), BM_CLICK, 0, 0);
             },
             probe.Info.dwProcessId);

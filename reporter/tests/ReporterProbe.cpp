@@ -14,9 +14,12 @@
 
 namespace corvelle::probe {
 
-__attribute__((noinline)) int Recurse(volatile int depth) {
+// Runs until the stack is exhausted: the probe's stack-overflow case. The volatile
+// frame keeps the compiler from turning the recursion into a loop.
+__attribute__((noinline)) int Recurse(int depth) {
     volatile char frame[256];
     frame[0] = static_cast<char>(depth);
+    if (depth < 0) return 0;  // never reached: the stack runs out first
     return Recurse(depth + 1) + frame[0];
 }
 

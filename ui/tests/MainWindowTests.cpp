@@ -949,7 +949,12 @@ TEST_F(MainWindowTest, ExampleSkinFromDbskinReachesTheFrameAndRefitsEveryLabel) 
         ++labels;
         EXPECT_GE(label->SkinIndex(), 0) << label->Caption();
         c.Font().SetStyle(dynamic_cast<TbsSkinLinkLabel*>(label) ? fsUnderline : 0);
-        EXPECT_EQ(label->Width(), c.TextWidth(label->Caption())) << label->Caption();
+        // A label sized by its caption takes exactly the caption's width; one given a width of
+        // its own must still hold the whole caption.
+        if (label->AutoSize())
+            EXPECT_EQ(label->Width(), c.TextWidth(label->Caption())) << label->Caption();
+        else
+            EXPECT_GE(label->Width(), c.TextWidth(label->Caption())) << label->Caption();
         EXPECT_LE(label->Left() + label->Width(), label->Parent()->ClientWidth()) << label->Caption();
         // No control of its line covers it.
         const RECT lr = label->BoundsRect();
