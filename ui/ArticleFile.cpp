@@ -17,6 +17,11 @@ bool IsWordProcessorDocumentName(const std::string& fileName) {
     return lower.find(".doc") != std::string::npos || ExtractFileExt(lower) == ".odt";
 }
 
+bool HasDocumentExtension(const std::string& fileName) {
+    const std::string ext = LowerCase(ExtractFileExt(fileName));
+    return ext == ".doc" || ext == ".docx" || ext == ".odt";
+}
+
 std::string ReadArticleFile(const std::string& fileName) {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (!f) throw EFOpenError("Cannot read " + fileName + ": " + std::strerror(errno));
@@ -33,7 +38,8 @@ std::string ReadArticleFile(const std::string& fileName) {
 }
 
 std::string ArticleFileText(const std::string& fileName, const std::string& bytes) {
-    if (IsWordProcessorDocumentName(fileName)) {
+    // No word processor here: the file's own extension decides, as Import decides without one.
+    if (HasDocumentExtension(fileName)) {
         try {
             return ArticleTextFromFile(Utf8ToArticleCodePage(ReadDocumentText(bytes)));
         } catch (const EDocumentError& e) {

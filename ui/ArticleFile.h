@@ -2,10 +2,10 @@
 // command-line tool's commands and the folder scan).
 //
 // Accepts:
-//   - word-processor documents: a name that contains ".doc" anywhere or ends in ".odt" (any
-//     letter case; Import decides by the same rule). .docx and .odt are read without a word
-//     processor and converted from UTF-8 to the article code page; other documents (.doc)
-//     are refused with an error saying so;
+//   - word-processor documents: a name ending in ".doc", ".docx" or ".odt" (any letter case;
+//     Import decides by the same rule when no word processor is installed). .docx and .odt are
+//     read without a word processor and converted from UTF-8 to the article code page; other
+//     documents (.doc) are refused with an error saying so;
 //   - rich text (any other file that begins "{\rtf", .rtf or not, as the pane's control decides)
 //     as the text the control holds after loading it (RtfText.h);
 //   - every other file as plain 8-bit text in the article code page (.txt and the like),
@@ -18,8 +18,12 @@
 
 namespace corvelle {
 
-// True when Import treats the file as a word-processor document.
+// True when Import hands the file to an installed word processor: the name contains ".doc"
+// anywhere or ends in ".odt".
 bool IsWordProcessorDocumentName(const std::string& fileName);
+// True when the file is a document even without a word processor: it ends in ".doc", ".docx"
+// or ".odt" ('notes.doc.txt' is then plain text).
+bool HasDocumentExtension(const std::string& fileName);
 
 // The article text of the file. Raises EFOpenError or EReadError ("Cannot read NAME: reason")
 // when the file cannot be read, and EDocumentError ("Cannot read NAME: " and the document

@@ -68,8 +68,7 @@ TImportedArticle ReadImportedArticle(const std::string& fileName) {
     TMemoryStream file = ReadFileShareDenyNone(fileName);
     const std::string bytes(reinterpret_cast<const char*>(file.Memory()), size_t(file.Size()));
     TImportedArticle article;
-    const std::string ext = LowerCase(ExtractFileExt(fileName));
-    const bool documentExt = ext == ".doc" || ext == ".docx" || ext == ".odt";
+    const bool documentExt = HasDocumentExtension(fileName);
     // Without a word processor installed, a name that merely contains ".doc" (its own extension
     // being another, as 'notes.doc.txt') is read like any other file.
     if (IsWordProcessorDocumentName(fileName) && (documentExt || WordProcessorInstalled())) {

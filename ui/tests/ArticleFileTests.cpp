@@ -35,6 +35,15 @@ TEST(ArticleFile, ImportsRuleDecidesWhatIsADocument) {
         {"draft.odt.txt", false}, {"docs/readme", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWordProcessorDocumentName(c.name), c.document) << c.name;
+    // Without a word processor only the extension makes a document, so the tool reads what the
+    // window's Import reads there.
+    const struct {
+        const char* name;
+        bool document;
+    } extensions[] = {{"report.docx", true}, {"OLD.DOC", true}, {"draft.Odt", true},
+                      {"notes.DOC.txt", false}, {"report.docx.bak", false}, {"notes.txt", false}};
+    for (const auto& c : extensions) EXPECT_EQ(HasDocumentExtension(c.name), c.document) << c.name;
+    EXPECT_EQ(ArticleFileText("notes.DOC.txt", "plain words"), "plain words");
 }
 
 TEST(ArticleFile, TextFilesBecomeArticleText) {
