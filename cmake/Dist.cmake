@@ -13,4 +13,4 @@ add_custom_target(dist
 add_test(NAME dist_package
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-dist.sh ${CMAKE_BINARY_DIR}/dist-test $<TARGET_FILE:window-probe>
           ${CORVELLE_DIST_ARGS})
-set_tests_properties(dist_package PROPERTIES TIMEOUT 300)
+set_tests_properties(dist_package PROPERTIES TIMEOUT 300 RESOURCE_LOCK desktop)

@@ -17,6 +17,11 @@ function(corvelle_test name)
   if(WIN32)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    # Windows of one test process must not lose the activation or the mouse to another's:
+    # the tests with a display share one desktop, so they take turns.
+    if(T_GUI)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+    endif()
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
