@@ -1,0 +1,632 @@
+#include "TbsSkinFileListView.h"
+
+#include <shlwapi.h>
+
+#include <algorithm>
+
+#include "SkinData.h"
+
+namespace corvelle {
+
+namespace {
+
+DWORD ViewStyleBits(TbsFileViewStyle style) {
+    switch (style) {
+    case TbsFileViewStyle::vsIcon: return LVS_ICON;
+    case TbsFileViewStyle::vsSmallIcon: return LVS_SMALLICON;
+    case TbsFileViewStyle::vsList: return LVS_LIST;
+    case TbsFileViewStyle::vsReport: return LVS_REPORT;
+    }
+    return LVS_LIST;
+}
+
+std::string SizeText(uint64_t size) {
+    char buffer[64] = {};
+    if (!::StrFormatKBSizeA(static_cast<LONGLONG>(size), buffer, sizeof buffer)) return std::to_string(size);
+    return buffer;
+}
+
+std::string ModifiedText(const FILETIME& modified) {
+    FILETIME local{};
+    SYSTEMTIME st{};
+    if (!::FileTimeToLocalFileTime(&modified, &local) || !::FileTimeToSystemTime(&local, &st)) return {};
+    char date[64] = {}, time[64] = {};
+    ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
+    ::GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, sizeof time);
+    return std::string(date) + " " + time;
+}
+
+// The skin's string for name, or fallback.
+std::string SkinString(TbsSkinData* data, const char* name, const char* fallback) {
+    if (data && data->ResourceStrData()) {
+        std::string s = data->ResourceStrData()->GetResStr(name);
+        if (!s.empty()) return s;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+TbsSkinFileListView::TbsSkinFileListView(TComponent* owner)
+    : TWinControl(owner), FSkinData([this] { ApplySkin(); }) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    EnsureComInitialized();
+    SetTabStop(true);
+    SetColor(clWindow);
+    FDefaultFont.SetName("Arial");
+    FDefaultFont.SetHeight(14);
+    FDefaultFont.SetColor(clWindowText);
+    FDefaultFont.OnChange = [this](TObject*) { ApplySkin(); };
+    SetBounds(0, 0, 250, 150);
+}
+
+TbsSkinFileListView::~TbsSkinFileListView() {
+    SetDestroying();
+    SetHScrollBar(nullptr);
+    SetVScrollBar(nullptr);
+}
+
+void TbsSkinFileListView::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.WindowClass = WC_LISTVIEWA;
+    p.Style |= WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS |
+               LVS_AUTOARRANGE | ViewStyleBits(FViewStyle) | (FMultiSelect ? 0 : LVS_SINGLESEL);
+}
+
+void TbsSkinFileListView::CreateHandleDone() {
+    HWND h = Handle();
+    ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(ShellImageList(true)));
+    ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(ShellImageList(false)));
+    ::SendMessageA(h, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, LVS_EX_DOUBLEBUFFER);
+    ApplySkin();
+    UpdateColumns();
+    ::SendMessageA(h, LVM_SETITEMCOUNT, FShown.size(), 0);
+    SyncScrollBars();
+}
+
+void TbsSkinFileListView::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != TOperation::opRemove) return;
+    if (component == FHScrollBar) FHScrollBar = nullptr;
+    if (component == FVScrollBar) FVScrollBar = nullptr;
+}
+
+// ---- folder and content ----
+
+bool TbsSkinFileListView::OpenFolder(const TShellItem& folder) {
+    TWaitCursor wait;
+    TShellFolder opened;
+    std::vector<TShellEntry> entries;
+    if (!opened.Open(folder) || !opened.Enumerate(entries)) return false;
+    FFolder = std::move(opened);
+    FEntries = std::move(entries);
+    Fill(false);
+    FolderChanged();
+    return true;
+}
+
+bool TbsSkinFileListView::OpenPath(const std::string& path) {
+    TShellItem item = TShellItem::FromPath(path);
+    return !item.Empty() && OpenFolder(item);
+}
+
+void TbsSkinFileListView::Up() {
+    TShellItem parent = Folder().Parent();
+    if (!parent.Empty()) OpenFolder(parent);
+}
+
+void TbsSkinFileListView::Refresh() {
+    if (!FFolder.IsOpen()) return;
+    TWaitCursor wait;
+    std::vector<TShellEntry> entries;
+    if (!FFolder.Enumerate(entries)) return;
+    std::vector<std::string> selected;
+    for (int i : SelectedIndexes()) selected.push_back(ItemName(i));
+    FEntries = std::move(entries);
+    Fill(true);
+    for (size_t row = 0; row < FShown.size(); ++row) {
+        const std::string& name = FEntries[static_cast<size_t>(FShown[row])].Name;
+        if (std::find(selected.begin(), selected.end(), name) == selected.end()) continue;
+        if (HandleAllocated()) {
+            LVITEMA item{};
+            item.stateMask = item.state = LVIS_SELECTED;
+            ::SendMessageA(Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+}
+
+void TbsSkinFileListView::SetMask(const std::string& mask) {
+    FMask = TFileMask(mask);
+    Fill(false);
+}
+
+void TbsSkinFileListView::ApplyFilter() {
+    FShown.clear();
+    FShown.reserve(FEntries.size());
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        const TShellEntry& e = FEntries[i];
+        const std::string& name = e.FileName.empty() ? e.Name : e.FileName;
+        if (e.Folder || FMask.Matches(name)) FShown.push_back(static_cast<int>(i));
+    }
+}
+
+void TbsSkinFileListView::Fill(bool keepSelection) {
+    ApplyFilter();
+    FLastSelected = -1;
+    UpdateColumns();
+    if (HandleAllocated()) {
+        HWND h = Handle();
+        LVITEMA clear{};
+        clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageA(h, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+        ::SendMessageA(h, LVM_SETITEMCOUNT, FShown.size(), 0);
+        if (!keepSelection) ::SendMessageA(h, LVM_ENSUREVISIBLE, 0, FALSE);
+        ::InvalidateRect(h, nullptr, TRUE);
+        SyncScrollBars();
+    }
+}
+
+void TbsSkinFileListView::FolderChanged() {
+    if (FFolderLink) FFolderLink();
+    if (OnFolderChange) OnFolderChange(this);
+}
+
+bool TbsSkinFileListView::IsFolder(int index) const {
+    if (index < 0 || index >= ItemCount()) return false;
+    return FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].Folder;
+}
+
+std::string TbsSkinFileListView::ItemName(int index) const {
+    if (index < 0 || index >= ItemCount()) return {};
+    return FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].Name;
+}
+
+std::string TbsSkinFileListView::ItemPath(int index) const {
+    if (index < 0 || index >= ItemCount()) return {};
+    const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])];
+    std::string folder = FolderPath();
+    if (e.HasFindData && !folder.empty())
+        return folder.back() == '\\' ? folder + e.FileName : folder + "\\" + e.FileName;
+    return e.Item.Path();
+}
+
+TShellItem TbsSkinFileListView::ItemShellItem(int index) const {
+    if (index < 0 || index >= ItemCount()) return {};
+    return FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].Item;
+}
+
+int TbsSkinFileListView::ItemIndex() const {
+    if (!HandleAllocated()) return -1;
+    HWND h = const_cast<TbsSkinFileListView*>(this)->Handle();
+    return static_cast<int>(::SendMessageA(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void TbsSkinFileListView::SetItemIndex(int index) {
+    HWND h = Handle();
+    LVITEMA clear{};
+    clear.stateMask = LVIS_SELECTED;
+    ::SendMessageA(h, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    if (index < 0 || index >= ItemCount()) return;
+    LVITEMA item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageA(h, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+    ::SendMessageA(h, LVM_ENSUREVISIBLE, index, FALSE);
+    SyncScrollBars();
+}
+
+std::vector<int> TbsSkinFileListView::SelectedIndexes() const {
+    std::vector<int> result;
+    if (!HandleAllocated()) return result;
+    HWND h = const_cast<TbsSkinFileListView*>(this)->Handle();
+    int i = -1;
+    while ((i = static_cast<int>(::SendMessageA(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0)
+        result.push_back(i);
+    return result;
+}
+
+void TbsSkinFileListView::FocusFirstItem() {
+    if (ItemCount() == 0 || !HandleAllocated()) return;
+    LVITEMA item{};
+    item.stateMask = item.state = LVIS_FOCUSED;
+    ::SendMessageA(Handle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    ::SendMessageA(Handle(), LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+void TbsSkinFileListView::SetMultiSelect(bool value) {
+    if (value == FMultiSelect) return;
+    FMultiSelect = value;
+    if (HandleAllocated()) {
+        LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
+        style = value ? style & ~LVS_SINGLESEL : style | LVS_SINGLESEL;
+        ::SetWindowLongA(Handle(), GWL_STYLE, style);
+    }
+}
+
+void TbsSkinFileListView::SetViewStyle(TbsFileViewStyle style) {
+    FViewStyle = style;
+    if (style == TbsFileViewStyle::vsReport) UpdateColumns();
+    ApplyViewStyle();
+}
+
+void TbsSkinFileListView::ApplyViewStyle() {
+    if (!HandleAllocated()) return;
+    HWND h = Handle();
+    LONG style = ::GetWindowLongA(h, GWL_STYLE);
+    style = (style & ~LVS_TYPEMASK) | static_cast<LONG>(ViewStyleBits(FViewStyle));
+    ::SetWindowLongA(h, GWL_STYLE, style);
+    ::SendMessageA(h, LVM_ARRANGE, LVA_DEFAULT, 0);
+    ::InvalidateRect(h, nullptr, TRUE);
+    SyncScrollBars();
+}
+
+// ---- Details columns ----
+
+void TbsSkinFileListView::UpdateColumns() {
+    std::vector<TShellColumn> columns = FFolder.DetailColumns();
+    FShellColumns = !columns.empty();
+    if (!FShellColumns) {
+        TbsSkinData* data = SkinData();
+        columns.push_back({SkinString(data, "FLV_NAME", "Name"), LVCFMT_LEFT, 25});
+        if (FFolder.IsOpen() && Folder().IsFileSystem()) {
+            columns.push_back({SkinString(data, "FLV_SIZE", "Size"), LVCFMT_RIGHT, 10});
+            columns.push_back({SkinString(data, "FLV_TYPE", "Type"), LVCFMT_LEFT, 10});
+            columns.push_back({SkinString(data, "FLV_MODIFIED", "Modified"), LVCFMT_LEFT, 14});
+        }
+    }
+    FColumns = std::move(columns);
+    if (!HandleAllocated()) return;
+    HWND h = Handle();
+    while (::SendMessageA(h, LVM_DELETECOLUMN, 0, 0)) {
+    }
+    // Widths in characters are measured with the letter X of the list's font.
+    HDC dc = ::GetDC(h);
+    HGDIOBJ old = ::SelectObject(dc, Font().Handle());
+    SIZE x{};
+    ::GetTextExtentPoint32A(dc, "X", 1, &x);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(h, dc);
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+        LVCOLUMNA col{};
+        col.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
+        col.fmt = FColumns[i].Format;
+        col.cx = FColumns[i].Width * (x.cx > 0 ? x.cx : 8);
+        col.pszText = const_cast<char*>(FColumns[i].Caption.c_str());
+        col.iSubItem = static_cast<int>(i);
+        ::SendMessageA(h, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
+    }
+}
+
+std::string TbsSkinFileListView::ItemDetail(int index, int column) const {
+    if (index < 0 || index >= ItemCount() || column < 0 || column >= ColumnCount()) return {};
+    const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])];
+    if (column == 0) return e.Name;
+    if (FShellColumns) return FFolder.DetailText(e, column);
+    switch (column) {
+    case 1: return e.Folder || !e.HasFindData ? std::string() : SizeText(e.Size);
+    case 2: return ShellTypeName(e.FileName.empty() ? e.Name : e.FileName, e.Folder);
+    case 3: return e.HasFindData ? ModifiedText(e.Modified) : std::string();
+    }
+    return {};
+}
+
+// ---- skin ----
+
+void TbsSkinFileListView::SetSkinData(TbsSkinData* data) {
+    FSkinData.Set(data);
+    ApplySkin();
+}
+
+void TbsSkinFileListView::SetSkinDataName(const std::string& name) {
+    FSkinDataName = name;
+    ApplySkin();
+}
+
+void TbsSkinFileListView::SetHeaderSkinDataName(const std::string& name) {
+    FHeaderSkinDataName = name;
+    if (HandleAllocated() && HeaderHandle()) ::InvalidateRect(HeaderHandle(), nullptr, TRUE);
+}
+
+void TbsSkinFileListView::ApplySkin() {
+    int index = bsFindControlIndex(SkinData(), FSkinDataName);
+    auto skin = bsCopySection<TbsDataSkinListView>(SkinData(), index);
+    TFont font;
+    TColor back = clWindow;
+    if (skin) {
+        bsAssignSkinFont(font, skin->Font, true, FDefaultFont, SkinData());
+        back = skin->BGColor;
+    } else {
+        font.Assign(FDefaultFont);
+        font.SetCharset(bsSkinCharset(SkinData(), FDefaultFont.Charset()));
+    }
+    Font().Assign(font);
+    SetColor(back);
+    if (!HandleAllocated()) return;
+    HWND h = Handle();
+    COLORREF bg = ColorToRGB(back);
+    ::SendMessageA(h, LVM_SETBKCOLOR, 0, bg);
+    ::SendMessageA(h, LVM_SETTEXTBKCOLOR, 0, bg);
+    ::SendMessageA(h, LVM_SETTEXTCOLOR, 0, ColorToRGB(font.Color()));
+    UpdateColumns();
+    ::InvalidateRect(h, nullptr, TRUE);
+}
+
+HWND TbsSkinFileListView::HeaderHandle() {
+    return reinterpret_cast<HWND>(::SendMessageA(Handle(), LVM_GETHEADER, 0, 0));
+}
+
+bool TbsSkinFileListView::DrawHeader(NMCUSTOMDRAW* cd, LRESULT& result) {
+    TbsSkinData* data = SkinData();
+    int index = bsFindControlIndex(data, FHeaderSkinDataName);
+    auto section = bsCopySection<TbsDataSkinButtonControl>(data, index);
+    if (!section) return false;
+    TbsSkinPicture picture;
+    picture.Load(data, *section);
+    if (!picture.Ready()) return false;
+    TCanvas canvas;
+    canvas.SetHandle(cd->hdc);
+    auto paintCell = [&](const RECT& r, const std::string& text, int format) {
+        if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
+        bsDrawPixels(canvas, r.left, r.top, picture.Image(RectWidth(r), RectHeight(r)));
+        if (text.empty()) return;
+        TFont font;
+        bsAssignSkinFont(font, section->Font, true, FDefaultFont, data);
+        canvas.Font().Assign(font);
+        ::SetBkMode(cd->hdc, TRANSPARENT);
+        RECT tr{r.left + 6, r.top, r.right - 6, r.bottom};
+        UINT align = format == LVCFMT_RIGHT ? DT_RIGHT : format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+        ::DrawTextA(cd->hdc, text.c_str(), static_cast<int>(text.size()), &tr,
+                    align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    };
+    if (cd->dwDrawStage == CDDS_PREPAINT) {
+        // The strip right of the last column gets the empty button look.
+        RECT all{};
+        ::GetClientRect(cd->hdr.hwndFrom, &all);
+        paintCell(all, {}, LVCFMT_LEFT);
+        result = CDRF_NOTIFYITEMDRAW;
+    } else if (cd->dwDrawStage == CDDS_ITEMPREPAINT) {
+        int column = static_cast<int>(cd->dwItemSpec);
+        const TShellColumn* c = column >= 0 && column < ColumnCount() ? &FColumns[static_cast<size_t>(column)] : nullptr;
+        paintCell(cd->rc, c ? c->Caption : std::string(), c ? c->Format : LVCFMT_LEFT);
+        result = CDRF_SKIPDEFAULT;
+    } else {
+        result = CDRF_DODEFAULT;
+    }
+    canvas.SetHandle(nullptr);
+    return true;
+}
+
+// ---- linked scroll bars ----
+
+void TbsSkinFileListView::SetVScrollBar(TbsSkinScrollBar* bar) {
+    if (FVScrollBar) {
+        FVScrollBar->OnChange = nullptr;
+        RemoveFreeNotification(FVScrollBar);
+    }
+    FVScrollBar = bar;
+    if (!bar) return;
+    FreeNotification(bar);
+    bar->OnChange = [this](TObject*) { ScrollTo(SB_VERT, FVScrollBar->Position()); };
+    SyncScrollBars();
+}
+
+void TbsSkinFileListView::SetHScrollBar(TbsSkinScrollBar* bar) {
+    if (FHScrollBar) {
+        FHScrollBar->OnChange = nullptr;
+        RemoveFreeNotification(FHScrollBar);
+    }
+    FHScrollBar = bar;
+    if (!bar) return;
+    FreeNotification(bar);
+    bar->OnChange = [this](TObject*) { ScrollTo(SB_HORZ, FHScrollBar->Position()); };
+    SyncScrollBars();
+}
+
+void TbsSkinFileListView::SyncScrollBars() {
+    if (!HandleAllocated() || FSyncing || IsDestroying()) return;
+    FSyncing = true;
+    for (int kind : {SB_VERT, SB_HORZ}) {
+        TbsSkinScrollBar* bar = kind == SB_VERT ? FVScrollBar : FHScrollBar;
+        if (!bar) continue;
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        bool scrolls = ::GetScrollInfo(Handle(), kind, &si) && si.nPage > 0 &&
+                       si.nMax - si.nMin + 1 > static_cast<int>(si.nPage);
+        if (scrolls) {
+            if (!bar->Enabled()) bar->SetEnabled(true);
+            bar->SetRange(si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos);
+            bar->SetSmallChange(1);
+            bar->SetLargeChange(std::max(1, static_cast<int>(si.nPage)));
+        } else if (bar->Enabled()) {
+            bar->SetRange(0, 0, 0, 0);
+            bar->SetEnabled(false);
+        }
+    }
+    FSyncing = false;
+}
+
+void TbsSkinFileListView::ScrollTo(int kind, int position) {
+    if (FSyncing || !HandleAllocated()) return;
+    HWND h = Handle();
+    int current = ::GetScrollPos(h, kind);
+    int delta = position - current;
+    if (delta == 0) return;
+    // The list's scroll units: rows in Details, columns in List, pixels in the icon views.
+    int dx = 0, dy = 0;
+    if (kind == SB_VERT) {
+        int unit = 1;
+        if (FViewStyle == TbsFileViewStyle::vsReport) {
+            RECT r{};
+            r.left = LVIR_BOUNDS;
+            if (ItemCount() > 0 && ::SendMessageA(h, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)))
+                unit = std::max(1, static_cast<int>(RectHeight(r)));
+        }
+        dy = delta * unit;
+    } else {
+        int unit = 1;
+        if (FViewStyle == TbsFileViewStyle::vsList) {
+            RECT r{};
+            r.left = LVIR_BOUNDS;
+            if (ItemCount() > 0 && ::SendMessageA(h, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)))
+                unit = std::max(1, static_cast<int>(RectWidth(r)));
+        }
+        dx = delta * unit;
+    }
+    ::SendMessageA(h, LVM_SCROLL, dx, dy);
+    SyncScrollBars();
+}
+
+// ---- messages ----
+
+void TbsSkinFileListView::GetDisplayInfo(NMLVDISPINFOA* info) {
+    LVITEMA& item = info->item;
+    if (item.iItem < 0 || item.iItem >= ItemCount()) return;
+    TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(item.iItem)])];
+    if (item.mask & LVIF_TEXT) {
+        FTextBuffer = item.iSubItem == 0 ? e.Name : ItemDetail(item.iItem, item.iSubItem);
+        ::lstrcpynA(item.pszText, FTextBuffer.c_str(), item.cchTextMax);
+    }
+    if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) {
+        // One index serves both system lists; fetched only for rows that get drawn.
+        if (e.SmallIcon == -2) e.SmallIcon = e.LargeIcon = e.Item.IconIndex(true);
+        item.iImage = e.SmallIcon;
+    }
+}
+
+void TbsSkinFileListView::ItemActivated(int index) {
+    if (index < 0 || index >= ItemCount()) return;
+    if (IsFolder(index)) {
+        OpenFolder(ItemShellItem(index));
+    } else if (OnFileAccept) {
+        OnFileAccept(index);
+    }
+}
+
+bool TbsSkinFileListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
+    switch (hdr->code) {
+    case LVN_GETDISPINFOA:
+        GetDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(hdr));
+        return true;
+    case LVN_ITEMCHANGED: {
+        auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+        if (!((nm->uOldState ^ nm->uNewState) & LVIS_SELECTED) && !(nm->uChanged & LVIF_STATE && nm->iItem == -1))
+            return false;
+        int now = ItemIndex();
+        if (now != FLastSelected || FMultiSelect) {
+            FLastSelected = now;
+            if (OnSelectionChange) OnSelectionChange(this);
+        }
+        return false;
+    }
+    case LVN_ODSTATECHANGED:
+        if (OnSelectionChange) OnSelectionChange(this);
+        FLastSelected = ItemIndex();
+        return false;
+    case NM_DBLCLK: {
+        auto* nm = reinterpret_cast<NMITEMACTIVATE*>(hdr);
+        ItemActivated(nm->iItem);
+        return true;
+    }
+    case LVN_ODFINDITEMA: {
+        // Type-ahead: the first row from the start index whose name begins with the text.
+        auto* nm = reinterpret_cast<NMLVFINDITEMA*>(hdr);
+        result = -1;
+        if (!(nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !nm->lvfi.psz) return true;
+        size_t len = ::lstrlenA(nm->lvfi.psz);
+        int n = ItemCount();
+        for (int k = 0; k < n; ++k) {
+            int i = (nm->iStart + k) % n;
+            const std::string& name = ItemName(i);
+            if (name.size() >= len && ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(),
+                                                       static_cast<int>(len), nm->lvfi.psz, static_cast<int>(len)) == CSTR_EQUAL) {
+                result = i;
+                break;
+            }
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+bool TbsSkinFileListView::WantsKey(WORD key) { return key == VK_RETURN; }
+
+bool TbsSkinFileListView::KeyDown(WORD& key, TShiftState shift) {
+    if (TWinControl::KeyDown(key, shift)) return true;
+    switch (key) {
+    case VK_RETURN:
+        if (shift & ssAlt) ShowProperties();
+        else ItemActivated(ItemIndex());
+        return true;
+    case VK_BACK:
+        Up();
+        return true;
+    case VK_F5:
+        Refresh();
+        return true;
+    }
+    return false;
+}
+
+void TbsSkinFileListView::ShowProperties() {
+    std::vector<const TShellEntry*> items;
+    for (int i : SelectedIndexes()) items.push_back(&FEntries[static_cast<size_t>(FShown[static_cast<size_t>(i)])]);
+    if (items.empty()) return;
+    FFolder.ShowProperties(Handle(), items);
+}
+
+void TbsSkinFileListView::Resize() {
+    TWinControl::Resize();
+    SyncScrollBars();
+}
+
+void TbsSkinFileListView::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case WM_NCCALCSIZE:
+        // No non-client area: the platform's border and scroll bars never show.
+        m.Result = 0;
+        return;
+    case WM_NCPAINT:
+        m.Result = 0;
+        return;
+    case CN_NOTIFY: {
+        LRESULT result = 0;
+        if (HandleNotify(reinterpret_cast<NMHDR*>(m.LParam), result)) {
+            m.Result = result;
+            return;
+        }
+        TWinControl::WndProc(m);
+        return;
+    }
+    case WM_NOTIFY: {
+        auto* hdr = reinterpret_cast<NMHDR*>(m.LParam);
+        LRESULT result = 0;
+        if (hdr->code == static_cast<UINT>(NM_CUSTOMDRAW) && HandleAllocated() && hdr->hwndFrom == HeaderHandle() &&
+            DrawHeader(reinterpret_cast<NMCUSTOMDRAW*>(hdr), result)) {
+            m.Result = result;
+            return;
+        }
+        DefaultHandler(m);
+        return;
+    }
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_SIZE:
+        TWinControl::WndProc(m);
+        SyncScrollBars();
+        return;
+    case SkinChanging:
+        return;
+    case SkinChanged:
+        ApplySkin();
+        return;
+    }
+    TWinControl::WndProc(m);
+}
+
+}  // namespace corvelle

@@ -1,0 +1,135 @@
+// The open dialog's file list: a shell folder's subfolders and files in the system list view
+// (owner data, icons fetched as rows are shown), in four view styles, with skinned column
+// headers and the two linked skinned scroll bars in place of the platform's own.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileMask.h"
+#include "ShellFolder.h"
+#include "TbsSkinControl.h"
+#include "TbsSkinScrollBar.h"
+
+namespace corvelle {
+
+enum class TbsFileViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };  // Large icons, Small icons, List, Details
+
+class TbsSkinFileListView : public TWinControl {
+public:
+    explicit TbsSkinFileListView(TComponent* owner);
+    ~TbsSkinFileListView() override;
+
+    // Folder and content.
+    // Reads the folder (hourglass meanwhile); false, and the list unchanged, when it cannot be read.
+    bool OpenFolder(const TShellItem& folder);
+    // False when the shell cannot resolve the path or read the folder.
+    bool OpenPath(const std::string& path);
+    const TShellItem& Folder() const { return FFolder.Item(); }
+    std::string FolderPath() const { return Folder().Path(); }
+    // The parent folder; nothing at the top.
+    void Up();
+    // Reads the folder again, keeping the selected names where they still are.
+    void Refresh();
+    std::string Mask() const { return FMask.Text(); }
+    void SetMask(const std::string& mask);
+    int ItemCount() const { return static_cast<int>(FShown.size()); }
+    bool IsFolder(int index) const;
+    // The name as the list shows it (no folder).
+    std::string ItemName(int index) const;
+    // Full path; "" for a virtual item.
+    std::string ItemPath(int index) const;
+    // The item's shell identifier (empty for an index out of range).
+    TShellItem ItemShellItem(int index) const;
+    int ItemIndex() const;
+    // Selects only index (and focuses and shows it); -1 clears the selection.
+    void SetItemIndex(int index);
+    std::vector<int> SelectedIndexes() const;
+    void FocusFirstItem();
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool value);
+    TbsFileViewStyle ViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TbsFileViewStyle style);
+
+    // Details columns as shown now: captions and alignment (LVCFMT_LEFT / LVCFMT_RIGHT).
+    int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+    const TShellColumn& Column(int index) const { return FColumns.at(static_cast<size_t>(index)); }
+    // The text of a Details cell.
+    std::string ItemDetail(int index, int column) const;
+
+    // Skin: colours and font from the section SkinDataName ("listview") where there is one,
+    // column headers from HeaderSkinDataName ("resizebutton").
+    TbsSkinData* SkinData() const { return FSkinData.Get(); }
+    void SetSkinData(TbsSkinData* data);
+    const std::string& SkinDataName() const { return FSkinDataName; }
+    void SetSkinDataName(const std::string& name);
+    std::string HeaderSkinDataName() const { return FHeaderSkinDataName; }
+    void SetHeaderSkinDataName(const std::string& name);
+    TFont& DefaultFont() { return FDefaultFont; }
+    void SetHScrollBar(TbsSkinScrollBar* bar);
+    void SetVScrollBar(TbsSkinScrollBar* bar);
+    TbsSkinScrollBar* HScrollBar() const { return FHScrollBar; }
+    TbsSkinScrollBar* VScrollBar() const { return FVScrollBar; }
+    // Copies the list's scroll ranges to the linked bars.
+    void SyncScrollBars();
+
+    // Alt+Enter: the shell's "properties" of the selection.
+    void ShowProperties();
+    HWND HeaderHandle();
+
+    // Events.
+    TNotifyEvent OnFolderChange;     // after every folder change (the list is filled)
+    TNotifyEvent OnSelectionChange;  // the selected item changed
+    std::function<void(int index)> OnFileAccept;  // double-click or Enter on a file
+    // The folder combo's hook, run before OnFolderChange (kept apart so the dialog's own
+    // handler and the combo can both listen).
+    void SetFolderChangeLink(std::function<void()> link) { FFolderLink = std::move(link); }
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateHandleDone() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    bool KeyDown(WORD& key, TShiftState shift) override;
+    bool WantsKey(WORD key) override;
+    void Resize() override;
+
+private:
+    void Fill(bool keepSelection);
+    void ApplyFilter();
+    void UpdateColumns();
+    void ApplyViewStyle();
+    void ApplySkin();
+    void ItemActivated(int index);
+    void ScrollTo(int kind, int position);
+    bool HandleNotify(NMHDR* header, LRESULT& result);
+    bool DrawHeader(NMCUSTOMDRAW* draw, LRESULT& result);
+    void GetDisplayInfo(NMLVDISPINFOA* info);
+    void FolderChanged();
+
+    TShellFolder FFolder;
+    std::vector<TShellEntry> FEntries;
+    std::vector<int> FShown;  // indexes into FEntries of the listed rows
+    std::vector<TShellColumn> FColumns;
+    bool FShellColumns = false;
+    TFileMask FMask;
+    bool FMultiSelect = false;
+    TbsFileViewStyle FViewStyle = TbsFileViewStyle::vsList;
+    std::string FSkinDataName = "listview";
+    std::string FHeaderSkinDataName = "resizebutton";
+    TFont FDefaultFont;
+    TbsSkinScrollBar* FHScrollBar = nullptr;
+    TbsSkinScrollBar* FVScrollBar = nullptr;
+    bool FSyncing = false;
+    int FLastSelected = -1;
+    std::function<void()> FFolderLink;
+    std::string FTextBuffer;  // keeps the text handed to the list alive
+    TbsSkinDataLink FSkinData;
+};
+
+}  // namespace corvelle

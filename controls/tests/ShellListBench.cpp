@@ -1,0 +1,47 @@
+// Lists a folder of many files the way the open dialog does and prints the time it took:
+// shell-list-bench [count] (default 10000). Run under Wine.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Forms.h"
+#include "TbsSkinFileListView.h"
+
+using namespace corvelle;
+
+int main(int argc, char** argv) {
+    int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    std::string dir = std::string(temp) + "corvelle-list-bench-" + std::to_string(count);
+    ::CreateDirectoryA(dir.c_str(), nullptr);
+    for (int i = 0; i < count; ++i) {
+        std::string name = dir + "\\file" + std::to_string(i) + (i % 3 ? ".txt" : ".doc");
+        if (::GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        HANDLE h = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+    }
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 600, 400);
+    auto* list = new TbsSkinFileListView(&form);
+    list->SetParent(&form);
+    list->SetAlign(TAlign::alClient);
+    form.Show();
+    for (TbsFileViewStyle style : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport, TbsFileViewStyle::vsIcon}) {
+        list->SetViewStyle(style);
+        for (int run = 0; run < 3; ++run) {
+            LARGE_INTEGER f, a, b;
+            ::QueryPerformanceFrequency(&f);
+            ::QueryPerformanceCounter(&a);
+            bool ok = list->OpenPath(dir);
+            form.Update();  // the first screen of rows, with their icons, is part of listing
+            ::QueryPerformanceCounter(&b);
+            double ms = 1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
+            std::printf("view %d run %d: %s %d items in %.1f ms\n", static_cast<int>(style), run, ok ? "listed" : "FAILED",
+                        list->ItemCount(), ms);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,168 @@
+#include "ShellFolder.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <map>
+
+namespace corvelle {
+
+namespace {
+
+std::string StrRetText(STRRET& str, LPCITEMIDLIST item) {
+    char buffer[MAX_PATH * 2] = {};
+    if (FAILED(::StrRetToBufA(&str, item, buffer, sizeof buffer))) return {};
+    return buffer;
+}
+
+std::string LowerExtension(const std::string& fileName) {
+    size_t dot = fileName.find_last_of('.');
+    std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
+    for (char& c : ext) c = static_cast<char>(::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+bool TShellFolder::Open(const TShellItem& folder) {
+    if (folder.Empty()) return false;
+    EnsureComInitialized();
+    TComPtr<IShellFolder> desktop;
+    if (FAILED(::SHGetDesktopFolder(desktop.Put()))) return false;
+    TComPtr<IShellFolder> bound;
+    if (folder.IsDesktop()) {
+        bound = std::move(desktop);
+    } else if (FAILED(desktop->BindToObject(folder.Get(), nullptr, IID_IShellFolder,
+                                            reinterpret_cast<void**>(bound.Put())))) {
+        return false;
+    }
+    FFolder = std::move(bound);
+    FFolder2.Reset();
+    FFolder->QueryInterface(IID_IShellFolder2, reinterpret_cast<void**>(FFolder2.Put()));
+    FItem = folder;
+    return true;
+}
+
+bool TShellFolder::Enumerate(std::vector<TShellEntry>& entries) const {
+    entries.clear();
+    if (!FFolder) return false;
+    TComPtr<IEnumIDList> list;
+    HRESULT hr = FFolder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, list.Put());
+    if (FAILED(hr)) return false;
+    if (hr == S_FALSE || !list) return true;  // an empty folder
+    LPITEMIDLIST batch[256];
+    ULONG fetched = 0;
+    while (list->Next(256, batch, &fetched) == S_OK || fetched > 0) {
+        for (ULONG i = 0; i < fetched; ++i) {
+            TShellEntry e;
+            e.Item = FItem.Child(batch[i]);
+            e.Relative = ::ILFindLastID(e.Item.Get());
+            WIN32_FIND_DATAA fd{};
+            if (SUCCEEDED(::SHGetDataFromIDListA(FFolder.Get(), batch[i], SHGDFIL_FINDDATA, &fd, sizeof fd))) {
+                // A file-system item carries its find data: no further disk access is needed.
+                e.HasFindData = true;
+                e.FileName = fd.cFileName;
+                e.Folder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                e.Size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+                e.Modified = fd.ftLastWriteTime;
+            } else {
+                ULONG attributes = SFGAO_FOLDER;
+                LPCITEMIDLIST one = batch[i];
+                if (SUCCEEDED(FFolder->GetAttributesOf(1, &one, &attributes)))
+                    e.Folder = (attributes & SFGAO_FOLDER) != 0;
+            }
+            STRRET str{};
+            if (SUCCEEDED(FFolder->GetDisplayNameOf(batch[i], SHGDN_INFOLDER, &str)))
+                e.Name = StrRetText(str, batch[i]);
+            if (e.Name.empty()) e.Name = e.FileName;
+            ::CoTaskMemFree(batch[i]);
+            if (!e.Item.Empty()) entries.push_back(std::move(e));
+        }
+        fetched = 0;
+    }
+    // Folders first; each group in the shell's own order (its comparison by name).
+    IShellFolder* folder = FFolder.Get();
+    std::stable_sort(entries.begin(), entries.end(), [folder](const TShellEntry& a, const TShellEntry& b) {
+        if (a.Folder != b.Folder) return a.Folder;
+        HRESULT r = folder->CompareIDs(0, a.Relative, b.Relative);
+        if (FAILED(r)) return ::lstrcmpiA(a.Name.c_str(), b.Name.c_str()) < 0;
+        return static_cast<short>(HRESULT_CODE(r)) < 0;
+    });
+    return true;
+}
+
+std::vector<TShellColumn> TShellFolder::DetailColumns() const {
+    std::vector<TShellColumn> columns;
+    if (!FFolder2) return columns;
+    for (UINT i = 0; i < 64; ++i) {
+        SHCOLSTATEF state = 0;
+        if (FAILED(FFolder2->GetDefaultColumnState(i, &state))) break;
+        if (!(state & SHCOLSTATE_ONBYDEFAULT)) break;
+        SHELLDETAILS sd{};
+        if (FAILED(FFolder2->GetDetailsOf(nullptr, i, &sd))) break;
+        TShellColumn c;
+        c.Caption = StrRetText(sd.str, nullptr);
+        c.Format = sd.fmt & LVCFMT_JUSTIFYMASK;
+        c.Width = sd.cxChar > 0 ? sd.cxChar : 15;
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+std::string TShellFolder::DetailText(const TShellEntry& entry, int column) const {
+    if (!FFolder2 || !entry.Relative) return {};
+    SHELLDETAILS sd{};
+    if (FAILED(FFolder2->GetDetailsOf(entry.Relative, static_cast<UINT>(column), &sd))) return {};
+    return StrRetText(sd.str, entry.Relative);
+}
+
+bool TShellFolder::ShowProperties(HWND owner, const std::vector<const TShellEntry*>& items) const {
+    if (!FFolder || items.empty()) return false;
+    std::vector<LPCITEMIDLIST> ids;
+    for (const TShellEntry* e : items) ids.push_back(e->Relative);
+    TComPtr<IContextMenu> menu;
+    if (SUCCEEDED(FFolder->GetUIObjectOf(owner, static_cast<UINT>(ids.size()), ids.data(), IID_IContextMenu, nullptr,
+                                         reinterpret_cast<void**>(menu.Put())))) {
+        // Some shells only know their verbs after the menu was built once.
+        HMENU popup = ::CreatePopupMenu();
+        if (popup) {
+            menu->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_NORMAL);
+            ::DestroyMenu(popup);
+        }
+        CMINVOKECOMMANDINFO info{};
+        info.cbSize = sizeof info;
+        info.hwnd = owner;
+        info.lpVerb = "properties";
+        info.nShow = SW_SHOWNORMAL;
+        if (SUCCEEDED(menu->InvokeCommand(&info))) return true;
+    }
+    // Without a context menu the item's own verb still works for a single item.
+    if (items.size() != 1) return false;
+    SHELLEXECUTEINFOA sei{};
+    sei.cbSize = sizeof sei;
+    sei.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
+    sei.hwnd = owner;
+    sei.lpVerb = "properties";
+    sei.lpIDList = const_cast<LPITEMIDLIST>(items[0]->Item.Get());
+    sei.nShow = SW_SHOWNORMAL;
+    return ::ShellExecuteExA(&sei) != FALSE;
+}
+
+std::string ShellTypeName(const std::string& fileName, bool folder) {
+    static std::map<std::string, std::string> cache;  // GUI thread only
+    std::string key = folder ? std::string("\\") : LowerExtension(fileName);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    SHFILEINFOA info{};
+    std::string probe = folder ? std::string("folder") : "x" + key;
+    DWORD attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    std::string name;
+    if (::SHGetFileInfoA(probe.c_str(), attributes, &info, sizeof info, SHGFI_USEFILEATTRIBUTES | SHGFI_TYPENAME))
+        name = info.szTypeName;
+    if (name.empty()) name = folder ? "Folder" : (key.size() > 1 ? key.substr(1) + " File" : "File");
+    cache.emplace(key, name);
+    return name;
+}
+
+}  // namespace corvelle
