@@ -101,7 +101,7 @@ bool TbsSkinFileListView::OpenFolder(const TShellItem& folder) {
     if (!opened.Open(folder) || !opened.Enumerate(entries)) return false;
     FFolder = std::move(opened);
     FEntries = std::move(entries);
-    Fill(false);
+    Fill();
     FolderChanged();
     return true;
 }
@@ -124,7 +124,7 @@ void TbsSkinFileListView::Refresh() {
     std::vector<std::string> selected;
     for (int i : SelectedIndexes()) selected.push_back(ItemName(i));
     FEntries = std::move(entries);
-    Fill(true);
+    Fill();
     for (size_t row = 0; row < FShown.size(); ++row) {
         const std::string& name = FEntries[static_cast<size_t>(FShown[row])].Name;
         if (std::find(selected.begin(), selected.end(), name) == selected.end()) continue;
@@ -138,7 +138,7 @@ void TbsSkinFileListView::Refresh() {
 
 void TbsSkinFileListView::SetMask(const std::string& mask) {
     FMask = TFileMask(mask);
-    Fill(false);
+    Fill();
 }
 
 void TbsSkinFileListView::ApplyFilter() {
@@ -151,17 +151,18 @@ void TbsSkinFileListView::ApplyFilter() {
     }
 }
 
-void TbsSkinFileListView::Fill(bool keepSelection) {
+void TbsSkinFileListView::Fill() {
     ApplyFilter();
     FLastSelected = -1;
     UpdateColumns();
     if (HandleAllocated()) {
         HWND h = Handle();
-        LVITEMA clear{};
-        clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        ::SendMessageA(h, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+        // Emptying first drops the old rows' states at once; clearing them one by one is slow
+        // in some list implementations.
+        ::SendMessageA(h, WM_SETREDRAW, FALSE, 0);
+        ::SendMessageA(h, LVM_SETITEMCOUNT, 0, 0);
         ::SendMessageA(h, LVM_SETITEMCOUNT, FShown.size(), 0);
-        if (!keepSelection) ::SendMessageA(h, LVM_ENSUREVISIBLE, 0, FALSE);
+        ::SendMessageA(h, WM_SETREDRAW, TRUE, 0);
         ::InvalidateRect(h, nullptr, TRUE);
         SyncScrollBars();
     }
@@ -245,8 +246,8 @@ void TbsSkinFileListView::SetMultiSelect(bool value) {
 
 void TbsSkinFileListView::SetViewStyle(TbsFileViewStyle style) {
     FViewStyle = style;
-    if (style == TbsFileViewStyle::vsReport) UpdateColumns();
     ApplyViewStyle();
+    if (style == TbsFileViewStyle::vsReport) UpdateColumns();  // the shell may report other columns now
 }
 
 void TbsSkinFileListView::ApplyViewStyle() {
@@ -275,8 +276,21 @@ void TbsSkinFileListView::UpdateColumns() {
         }
     }
     FColumns = std::move(columns);
-    if (!HandleAllocated()) return;
+    ApplyColumns();
+}
+
+void TbsSkinFileListView::ApplyColumns() {
+    // Outside Details the columns are not shown, and changing them there makes some list
+    // implementations measure every row again: they go to the window when Details shows them.
+    if (!HandleAllocated() || FViewStyle != TbsFileViewStyle::vsReport) return;
     HWND h = Handle();
+    if (FAppliedFont == Font().Handle() && FAppliedColumns.size() == FColumns.size() &&
+        std::equal(FColumns.begin(), FColumns.end(), FAppliedColumns.begin(), [](const TShellColumn& a, const TShellColumn& b) {
+            return a.Caption == b.Caption && a.Format == b.Format && a.Width == b.Width;
+        }))
+        return;
+    FAppliedColumns = FColumns;
+    FAppliedFont = Font().Handle();
     while (::SendMessageA(h, LVM_DELETECOLUMN, 0, 0)) {
     }
     // Widths in characters are measured with the letter X of the list's font.

@@ -100,9 +100,10 @@ protected:
     void Resize() override;
 
 private:
-    void Fill(bool keepSelection);
+    void Fill();
     void ApplyFilter();
     void UpdateColumns();
+    void ApplyColumns();
     void ApplyViewStyle();
     void ApplySkin();
     void ItemActivated(int index);
@@ -117,6 +118,8 @@ private:
     std::vector<int> FShown;  // indexes into FEntries of the listed rows
     std::vector<TShellColumn> FColumns;
     bool FShellColumns = false;
+    std::vector<TShellColumn> FAppliedColumns;  // what the window's header holds
+    HFONT FAppliedFont = nullptr;
     TFileMask FMask;
     bool FMultiSelect = false;
     TbsFileViewStyle FViewStyle = TbsFileViewStyle::vsList;

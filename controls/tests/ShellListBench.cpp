@@ -29,18 +29,35 @@ int main(int argc, char** argv) {
     list->SetParent(&form);
     list->SetAlign(TAlign::alClient);
     form.Show();
-    for (TbsFileViewStyle style : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport, TbsFileViewStyle::vsIcon}) {
+    LARGE_INTEGER freq;
+    ::QueryPerformanceFrequency(&freq);
+    auto since = [&](const LARGE_INTEGER& a) {
+        LARGE_INTEGER b;
+        ::QueryPerformanceCounter(&b);
+        return 1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(freq.QuadPart);
+    };
+    {
+        // Reading the shell folder alone, without the list.
+        LARGE_INTEGER a;
+        ::QueryPerformanceCounter(&a);
+        TShellFolder folder;
+        std::vector<TShellEntry> entries;
+        bool ok = folder.Open(TShellItem::FromPath(dir)) && folder.Enumerate(entries);
+        std::printf("shell folder read: %s %d entries in %.1f ms\n", ok ? "ok" : "FAILED", static_cast<int>(entries.size()),
+                    since(a));
+    }
+    const char* names[] = {"Large icons", "Small icons", "List", "Details"};
+    for (TbsFileViewStyle style : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport, TbsFileViewStyle::vsIcon,
+                                   TbsFileViewStyle::vsSmallIcon}) {
         list->SetViewStyle(style);
         for (int run = 0; run < 3; ++run) {
-            LARGE_INTEGER f, a, b;
-            ::QueryPerformanceFrequency(&f);
+            LARGE_INTEGER a;
             ::QueryPerformanceCounter(&a);
             bool ok = list->OpenPath(dir);
+            double read = since(a);
             form.Update();  // the first screen of rows, with their icons, is part of listing
-            ::QueryPerformanceCounter(&b);
-            double ms = 1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
-            std::printf("view %d run %d: %s %d items in %.1f ms\n", static_cast<int>(style), run, ok ? "listed" : "FAILED",
-                        list->ItemCount(), ms);
+            std::printf("%-11s run %d: %s %d items in %.1f ms (%.1f ms before painting)\n", names[static_cast<int>(style)],
+                        run, ok ? "listed" : "FAILED", list->ItemCount(), since(a), read);
         }
     }
     return 0;
