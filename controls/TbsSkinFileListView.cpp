@@ -263,8 +263,15 @@ void TbsSkinFileListView::ApplyViewStyle() {
 
 // ---- Details columns ----
 
+void TbsSkinFileListView::SetShellDetails(bool value) {
+    if (value == FShellDetails) return;
+    FShellDetails = value;
+    UpdateColumns();
+}
+
 void TbsSkinFileListView::UpdateColumns() {
-    std::vector<TShellColumn> columns = FFolder.DetailColumns();
+    std::vector<TShellColumn> columns;
+    if (FShellDetails) columns = FFolder.DetailColumns();
     FShellColumns = !columns.empty();
     if (!FShellColumns) {
         TbsSkinData* data = SkinData();
@@ -478,14 +485,8 @@ void TbsSkinFileListView::ScrollTo(int kind, int position) {
         }
         dy = delta * unit;
     } else {
-        int unit = 1;
-        if (FViewStyle == TbsFileViewStyle::vsList) {
-            RECT r{};
-            r.left = LVIR_BOUNDS;
-            if (ItemCount() > 0 && ::SendMessageA(h, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)))
-                unit = std::max(1, static_cast<int>(RectWidth(r)));
-        }
-        dx = delta * unit;
+        // In List the horizontal amount counts columns, as the scroll position does.
+        dx = delta;
     }
     ::SendMessageA(h, LVM_SCROLL, dx, dy);
     SyncScrollBars();

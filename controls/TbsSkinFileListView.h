@@ -55,6 +55,11 @@ public:
     TbsFileViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TbsFileViewStyle style);
 
+    // Whether Details shows the columns the shell reports for the folder (the default); off,
+    // or when the shell reports none, the list's own: Name, Size, Type and Modified for a
+    // file-system folder, Name alone for others.
+    bool ShellDetails() const { return FShellDetails; }
+    void SetShellDetails(bool value);
     // Details columns as shown now: captions and alignment (LVCFMT_LEFT / LVCFMT_RIGHT).
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     const TShellColumn& Column(int index) const { return FColumns.at(static_cast<size_t>(index)); }
@@ -118,6 +123,7 @@ private:
     std::vector<int> FShown;  // indexes into FEntries of the listed rows
     std::vector<TShellColumn> FColumns;
     bool FShellColumns = false;
+    bool FShellDetails = true;
     std::vector<TShellColumn> FAppliedColumns;  // what the window's header holds
     HFONT FAppliedFont = nullptr;
     TFileMask FMask;

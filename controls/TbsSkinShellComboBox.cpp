@@ -93,7 +93,10 @@ void TbsSkinShellComboBox::SetFolder(const TShellItem& folder) {
     TStringList names;
     for (Entry& e : entries) {
         e.Icon = e.Item.IconIndex(true);
-        names.Add(e.Item.DisplayName());
+        // Trimmed: a drive without a label comes as " (C:)".
+        std::string name = e.Item.DisplayName();
+        size_t b = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+        names.Add(b == std::string::npos ? std::string() : name.substr(b, last - b + 1));
     }
     FEntries = std::move(entries);
     FUpdating = true;

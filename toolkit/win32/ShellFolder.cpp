@@ -10,6 +10,10 @@ namespace corvelle {
 
 namespace {
 
+// The file-system property set and its size property.
+constexpr GUID kStorageProperties = {0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x02, 0x60, 0x8C, 0x9E, 0xEB, 0xAC}};
+constexpr DWORD kStorageSize = 12;
+
 std::string StrRetText(STRRET& str, LPCITEMIDLIST item) {
     char buffer[MAX_PATH * 2] = {};
     if (FAILED(::StrRetToBufA(&str, item, buffer, sizeof buffer))) return {};
@@ -103,7 +107,12 @@ std::vector<TShellColumn> TShellFolder::DetailColumns() const {
         if (FAILED(FFolder2->GetDetailsOf(nullptr, i, &sd))) break;
         TShellColumn c;
         c.Caption = StrRetText(sd.str, nullptr);
-        c.Format = sd.fmt & LVCFMT_JUSTIFYMASK;
+        // Numbers and sizes align right, everything else left: some shells report one
+        // alignment for every column, which would right-align the names.
+        SHCOLUMNID id{};
+        bool size = SUCCEEDED(FFolder2->MapColumnToSCID(i, &id)) && IsEqualGUID(id.fmtid, kStorageProperties) &&
+                    id.pid == kStorageSize;
+        c.Format = size || (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_INT ? LVCFMT_RIGHT : LVCFMT_LEFT;
         c.Width = sd.cxChar > 0 ? sd.cxChar : 15;
         columns.push_back(std::move(c));
     }
