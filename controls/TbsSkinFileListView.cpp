@@ -400,11 +400,17 @@ bool TbsSkinFileListView::DrawHeader(NMCUSTOMDRAW* cd, LRESULT& result) {
                     align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     };
     if (cd->dwDrawStage == CDDS_PREPAINT) {
+        result = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    } else if (cd->dwDrawStage == CDDS_POSTPAINT) {
         // The strip right of the last column gets the empty button look.
-        RECT all{};
-        ::GetClientRect(cd->hdr.hwndFrom, &all);
-        paintCell(all, {}, LVCFMT_LEFT);
-        result = CDRF_NOTIFYITEMDRAW;
+        RECT rest{};
+        ::GetClientRect(cd->hdr.hwndFrom, &rest);
+        int count = static_cast<int>(::SendMessageA(cd->hdr.hwndFrom, HDM_GETITEMCOUNT, 0, 0));
+        RECT last{};
+        if (count > 0 && ::SendMessageA(cd->hdr.hwndFrom, HDM_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)))
+            rest.left = last.right;
+        paintCell(rest, {}, LVCFMT_LEFT);
+        result = CDRF_DODEFAULT;
     } else if (cd->dwDrawStage == CDDS_ITEMPREPAINT) {
         int column = static_cast<int>(cd->dwItemSpec);
         const TShellColumn* c = column >= 0 && column < ColumnCount() ? &FColumns[static_cast<size_t>(column)] : nullptr;
