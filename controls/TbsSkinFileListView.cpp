@@ -425,27 +425,19 @@ bool TbsSkinFileListView::DrawHeader(NMCUSTOMDRAW* cd, LRESULT& result) {
 
 // ---- linked scroll bars ----
 
-void TbsSkinFileListView::SetVScrollBar(TbsSkinScrollBar* bar) {
-    if (FVScrollBar) {
-        FVScrollBar->OnChange = nullptr;
-        RemoveFreeNotification(FVScrollBar);
-    }
-    FVScrollBar = bar;
-    if (!bar) return;
-    FreeNotification(bar);
-    bar->OnChange = [this](TObject*) { ScrollTo(SB_VERT, FVScrollBar->Position()); };
-    SyncScrollBars();
-}
+void TbsSkinFileListView::SetVScrollBar(TbsSkinScrollBar* bar) { LinkScrollBar(FVScrollBar, bar, SB_VERT); }
 
-void TbsSkinFileListView::SetHScrollBar(TbsSkinScrollBar* bar) {
-    if (FHScrollBar) {
-        FHScrollBar->OnChange = nullptr;
-        RemoveFreeNotification(FHScrollBar);
+void TbsSkinFileListView::SetHScrollBar(TbsSkinScrollBar* bar) { LinkScrollBar(FHScrollBar, bar, SB_HORZ); }
+
+void TbsSkinFileListView::LinkScrollBar(TbsSkinScrollBar*& slot, TbsSkinScrollBar* bar, int kind) {
+    if (slot) {
+        slot->OnChange = nullptr;
+        RemoveFreeNotification(slot);
     }
-    FHScrollBar = bar;
+    slot = bar;
     if (!bar) return;
     FreeNotification(bar);
-    bar->OnChange = [this](TObject*) { ScrollTo(SB_HORZ, FHScrollBar->Position()); };
+    bar->OnChange = [this, bar, kind](TObject*) { ScrollTo(kind, bar->Position()); };
     SyncScrollBars();
 }
 

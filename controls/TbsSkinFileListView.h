@@ -112,6 +112,7 @@ private:
     void ApplyViewStyle();
     void ApplySkin();
     void ItemActivated(int index);
+    void LinkScrollBar(TbsSkinScrollBar*& slot, TbsSkinScrollBar* bar, int kind);
     void ScrollTo(int kind, int position);
     bool HandleNotify(NMHDR* header, LRESULT& result);
     bool DrawHeader(NMCUSTOMDRAW* draw, LRESULT& result);

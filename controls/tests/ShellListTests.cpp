@@ -110,6 +110,7 @@ TEST_F(ShellListTest, CannotOpenWhatTheShellCannotResolveAndKeepsTheFolder) {
     ASSERT_TRUE(List->OpenPath(Root));
     EXPECT_FALSE(List->OpenPath(Root + "\\no such folder"));
     EXPECT_FALSE(List->OpenPath(""));
+    EXPECT_FALSE(List->OpenPath(Root + "\\b.txt"));  // a file is no folder
     EXPECT_TRUE(::lstrcmpiA(List->FolderPath().c_str(), Root.c_str()) == 0);
     EXPECT_EQ(List->ItemCount(), 7);
 }
