@@ -204,6 +204,7 @@ int TbsSkinFileListView::ItemIndex() const {
 }
 
 void TbsSkinFileListView::SetItemIndex(int index) {
+    if (!HandleAllocated() && !Parent()) return;  // no window can exist yet
     HWND h = Handle();
     LVITEMA clear{};
     clear.stateMask = LVIS_SELECTED;
@@ -227,7 +228,7 @@ std::vector<int> TbsSkinFileListView::SelectedIndexes() const {
 }
 
 void TbsSkinFileListView::FocusFirstItem() {
-    if (ItemCount() == 0 || !HandleAllocated()) return;
+    if (ItemCount() == 0 || (!HandleAllocated() && !Parent())) return;
     LVITEMA item{};
     item.stateMask = item.state = LVIS_FOCUSED;
     ::SendMessageA(Handle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
@@ -497,8 +498,10 @@ void TbsSkinFileListView::GetDisplayInfo(NMLVDISPINFOA* info) {
     if (item.iItem < 0 || item.iItem >= ItemCount()) return;
     TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(item.iItem)])];
     if (item.mask & LVIF_TEXT) {
-        FTextBuffer = item.iSubItem == 0 ? e.Name : ItemDetail(item.iItem, item.iSubItem);
-        ::lstrcpynA(item.pszText, FTextBuffer.c_str(), item.cchTextMax);
+        if (item.pszText && item.cchTextMax > 0) {
+            if (item.iSubItem == 0) ::lstrcpynA(item.pszText, e.Name.c_str(), item.cchTextMax);
+            else ::lstrcpynA(item.pszText, ItemDetail(item.iItem, item.iSubItem).c_str(), item.cchTextMax);
+        }
     }
     if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) {
         // One index serves both system lists; fetched only for rows that get drawn.
@@ -586,7 +589,7 @@ void TbsSkinFileListView::ShowProperties() {
     std::vector<const TShellEntry*> items;
     for (int i : SelectedIndexes()) items.push_back(&FEntries[static_cast<size_t>(FShown[static_cast<size_t>(i)])]);
     if (items.empty()) return;
-    FFolder.ShowProperties(Handle(), items);
+    FFolder.ShowProperties(Handle(), items);  // a shell without the verb shows nothing
 }
 
 void TbsSkinFileListView::Resize() {

@@ -138,7 +138,6 @@ private:
     bool FSyncing = false;
     int FLastSelected = -1;
     std::function<void()> FFolderLink;
-    std::string FTextBuffer;  // keeps the text handed to the list alive
     TbsSkinDataLink FSkinData;
 };
 
