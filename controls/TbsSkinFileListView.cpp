@@ -504,8 +504,12 @@ void TbsSkinFileListView::GetDisplayInfo(NMLVDISPINFOA* info) {
         }
     }
     if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) {
-        // One index serves both system lists; fetched only for rows that get drawn.
-        if (e.SmallIcon == -2) e.SmallIcon = e.LargeIcon = e.Item.IconIndex(true);
+        // One index serves both system lists; fetched only for rows that get drawn. Asking
+        // the shell per item is slow, so plain files and folders take their type's icon.
+        if (e.SmallIcon == -2) {
+            int index = e.HasFindData ? ShellTypeIconIndex(e.FileName, e.Folder) : -1;
+            e.SmallIcon = e.LargeIcon = index >= 0 ? index : e.Item.IconIndex(true);
+        }
         item.iImage = e.SmallIcon;
     }
 }

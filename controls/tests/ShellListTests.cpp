@@ -196,12 +196,15 @@ TEST_F(ShellListTest, ViewStylesSwitchTheListAndKeepItsContent) {
         EXPECT_EQ(List->ViewStyle(), c.style);
         EXPECT_EQ(static_cast<DWORD>(::GetWindowLongA(List->Handle(), GWL_STYLE)) & LVS_TYPEMASK, c.bits);
         EXPECT_EQ(::SendMessageA(List->Handle(), LVM_GETITEMCOUNT, 0, 0), 7);
-        // Every row has a system icon.
-        LVITEMA item{};
-        item.mask = LVIF_IMAGE;
-        item.iItem = IndexOf("b.txt");
-        ASSERT_TRUE(::SendMessageA(List->Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-        EXPECT_GE(item.iImage, 0);
+        // Rows show the icon the shell gives the item itself.
+        for (const char* name : {"b.txt", "alpha"}) {
+            LVITEMA item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = IndexOf(name);
+            ASSERT_TRUE(::SendMessageA(List->Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+            EXPECT_GE(item.iImage, 0);
+            EXPECT_EQ(item.iImage, TShellItem::FromPath(Root + "\\" + name).IconIndex(true)) << name;
+        }
     }
     // Large icons are laid out in a grid with wider cells than List.
     EXPECT_NE(::SendMessageA(List->Handle(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0), 0);

@@ -158,6 +158,25 @@ bool TShellFolder::ShowProperties(HWND owner, const std::vector<const TShellEntr
     return ::ShellExecuteExA(&sei) != FALSE;
 }
 
+int ShellTypeIconIndex(const std::string& fileName, bool folder) {
+    static std::map<std::string, int> cache;  // GUI thread only
+    std::string key = folder ? std::string("\\") : LowerExtension(fileName);
+    static const char* const ownIcons[] = {".exe", ".ico", ".lnk", ".cur", ".ani", ".scr", ".cpl", ".url", ".pif"};
+    for (const char* own : ownIcons)
+        if (key == own) return -1;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    SHFILEINFOA info{};
+    std::string probe = folder ? std::string("folder") : "x" + key;
+    DWORD attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    int index = -1;
+    if (::SHGetFileInfoA(probe.c_str(), attributes, &info, sizeof info,
+                         SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+        index = info.iIcon;
+    cache.emplace(key, index);
+    return index;
+}
+
 std::string ShellTypeName(const std::string& fileName, bool folder) {
     static std::map<std::string, std::string> cache;  // GUI thread only
     std::string key = folder ? std::string("\\") : LowerExtension(fileName);

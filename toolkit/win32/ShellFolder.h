@@ -84,6 +84,11 @@ private:
     TComPtr<IShellFolder2> FFolder2;
 };
 
+// The system image list index shared by every file of the type of fileName (by its extension,
+// cached; no disk access), or of a plain folder; -1 for types whose files carry their own icon
+// (programs, icons, shortcuts), which the item itself must be asked for.
+int ShellTypeIconIndex(const std::string& fileName, bool folder);
+
 // The shell's type name of a file name (by its extension, cached); "File folder" style text
 // for a folder.
 std::string ShellTypeName(const std::string& fileName, bool folder);
