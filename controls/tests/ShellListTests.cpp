@@ -81,6 +81,39 @@ protected:
 
 }  // namespace
 
+TEST_F(ShellListTest, ShellItemsResolvePathsNamesParentsAndCompare) {
+    TShellItem alpha = TShellItem::FromPath(Root + "\\alpha");
+    ASSERT_FALSE(alpha.Empty());
+    EXPECT_TRUE(::lstrcmpiA(alpha.Path().c_str(), (Root + "\\alpha").c_str()) == 0) << alpha.Path();
+    EXPECT_EQ(alpha.DisplayName(), "alpha");
+    EXPECT_TRUE(alpha.IsFolder());
+    EXPECT_TRUE(alpha.IsFileSystem());
+    EXPECT_FALSE(TShellItem::FromPath(Root + "\\b.txt").IsFolder());
+    EXPECT_TRUE(alpha.Parent().SameAs(TShellItem::FromPath(Root)));
+    EXPECT_EQ(alpha.Parent().Depth() + 1, alpha.Depth());
+    EXPECT_TRUE(TShellItem::FromPath(Root + "\\ALPHA").SameAs(alpha));  // the shell ignores case
+    EXPECT_FALSE(TShellItem::FromPath(Root + "\\beta").SameAs(alpha));
+    EXPECT_TRUE(TShellItem::FromPath(Root + "\\missing").Empty());
+
+    // Copies own their own list: the original can go.
+    TShellItem copy;
+    {
+        TShellItem original = TShellItem::FromPath(Root + "\\alpha\\inner");
+        copy = original;
+    }
+    EXPECT_EQ(copy.DisplayName(), "inner");
+    TShellItem moved = std::move(copy);
+    EXPECT_TRUE(copy.Empty());
+    EXPECT_EQ(moved.DisplayName(), "inner");
+
+    TShellItem desktop = TShellItem::Desktop();
+    EXPECT_TRUE(desktop.IsDesktop());
+    EXPECT_EQ(desktop.Depth(), 0);
+    EXPECT_TRUE(desktop.Parent().Empty());
+    EXPECT_TRUE(TShellItem().SameAs(TShellItem()));
+    EXPECT_FALSE(desktop.SameAs(TShellItem()));
+}
+
 TEST_F(ShellListTest, ListsFoldersFirstAndFiltersFilesByMask) {
     int changes = 0;
     List->OnFolderChange = [&](TObject*) { ++changes; };
