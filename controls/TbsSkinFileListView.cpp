@@ -280,7 +280,7 @@ void TbsSkinFileListView::UpdateColumns() {
         if (FFolder.IsOpen() && Folder().IsFileSystem()) {
             columns.push_back({SkinString(data, "FLV_SIZE", "Size"), LVCFMT_RIGHT, 10});
             columns.push_back({SkinString(data, "FLV_TYPE", "Type"), LVCFMT_LEFT, 10});
-            columns.push_back({SkinString(data, "FLV_MODIFIED", "Modified"), LVCFMT_LEFT, 14});
+            columns.push_back({SkinString(data, "FLV_MODIFIED", "Modified"), LVCFMT_LEFT, 14, true});
         }
     }
     FColumns = std::move(columns);
@@ -304,8 +304,14 @@ void TbsSkinFileListView::ApplyColumns() {
     // Widths in characters are measured with the letter X of the list's font.
     HDC dc = ::GetDC(h);
     HGDIOBJ old = ::SelectObject(dc, Font().Handle());
-    SIZE x{};
+    SIZE x{}, date{};
     ::GetTextExtentPoint32A(dc, "X", 1, &x);
+    // A late date and time with two-digit fields throughout, in the user's format.
+    SYSTEMTIME sample{2000, 12, 0, 28, 22, 58, 0, 0};
+    FILETIME sampleTime{};
+    ::SystemTimeToFileTime(&sample, &sampleTime);
+    std::string dateText = ModifiedText(sampleTime);
+    ::GetTextExtentPoint32A(dc, dateText.c_str(), static_cast<int>(dateText.size()), &date);
     ::SelectObject(dc, old);
     ::ReleaseDC(h, dc);
     for (size_t i = 0; i < FColumns.size(); ++i) {
@@ -313,6 +319,7 @@ void TbsSkinFileListView::ApplyColumns() {
         col.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
         col.fmt = FColumns[i].Format;
         col.cx = FColumns[i].Width * (x.cx > 0 ? x.cx : 8);
+        if (FColumns[i].Date) col.cx = std::max(col.cx, static_cast<int>(date.cx) + 16);
         col.pszText = const_cast<char*>(FColumns[i].Caption.c_str());
         col.iSubItem = static_cast<int>(i);
         ::SendMessageA(h, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));

@@ -258,6 +258,15 @@ TEST_F(ShellListTest, DetailsShowsTheShellColumnsWithNamesLeftAndSizesRight) {
     EXPECT_TRUE(List->ItemDetail(IndexOf("alpha"), size).empty());
     HWND header = List->HeaderHandle();
     EXPECT_EQ(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), List->ColumnCount());
+    // The dates fit their column.
+    int modified = -1;
+    for (int c = 0; c < List->ColumnCount(); ++c)
+        if (List->Column(c).Caption == "Modified") modified = c;
+    ASSERT_GE(modified, 0);
+    std::string date = List->ItemDetail(IndexOf("b.txt"), modified);
+    ASSERT_FALSE(date.empty());
+    LRESULT textWidth = ::SendMessageA(List->Handle(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(date.c_str()));
+    EXPECT_GT(::SendMessageA(List->Handle(), LVM_GETCOLUMNWIDTH, modified, 0), textWidth) << date;
 }
 
 TEST_F(ShellListTest, OwnColumnsAreNameSizeTypeModifiedWithCaptionsFromTheStringTable) {

@@ -13,6 +13,7 @@ namespace {
 // The file-system property set and its size property.
 constexpr GUID kStorageProperties = {0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x02, 0x60, 0x8C, 0x9E, 0xEB, 0xAC}};
 constexpr DWORD kStorageSize = 12;
+constexpr DWORD kStorageModified = 14;
 
 std::string StrRetText(STRRET& str, LPCITEMIDLIST item) {
     char buffer[MAX_PATH * 2] = {};
@@ -110,9 +111,10 @@ std::vector<TShellColumn> TShellFolder::DetailColumns() const {
         // Numbers and sizes align right, everything else left: some shells report one
         // alignment for every column, which would right-align the names.
         SHCOLUMNID id{};
-        bool size = SUCCEEDED(FFolder2->MapColumnToSCID(i, &id)) && IsEqualGUID(id.fmtid, kStorageProperties) &&
-                    id.pid == kStorageSize;
+        bool storage = SUCCEEDED(FFolder2->MapColumnToSCID(i, &id)) && IsEqualGUID(id.fmtid, kStorageProperties);
+        bool size = storage && id.pid == kStorageSize;
         c.Format = size || (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_INT ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        c.Date = (storage && id.pid == kStorageModified) || (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_DATE;
         c.Width = sd.cxChar > 0 ? sd.cxChar : 15;
         columns.push_back(std::move(c));
     }

@@ -57,6 +57,7 @@ struct TShellColumn {
     std::string Caption;
     int Format = LVCFMT_LEFT;
     int Width = 0;  // in characters
+    bool Date = false;  // shows dates: at least as wide as one in the user's format
 };
 
 class TShellFolder {
