@@ -174,7 +174,16 @@ TMatchSearch::TScan TMatchSearch::ScanFirstPass(int First, int length, int start
     const int last = length - 1;
     found = start;
     if (length == 1) return agrees(0, start) ? TScan::Success : TScan::Wrap;
-    if (broken < last) return TScan::None;
+    if (broken < last || start > c2 - length) return TScan::None;  // every candidate j >= start
+    auto outcome = [&](int j) {
+        found = j;
+        return agrees(last, j) && broken != last ? TScan::Success : TScan::Wrap;
+    };
+    // The candidate at start comes first in text order: a window that goes on with the run
+    // matched last is found there without the index.
+    bool prefix = true;
+    for (int a = 0; a < last && prefix; ++a) prefix = agrees(a, start);
+    if (prefix) return outcome(start);
 
     const TCandidates c = Candidates(First, last);
     const int32_t* const pos = c.At->Pos.data();
@@ -182,11 +191,9 @@ TMatchSearch::TScan TMatchSearch::ScanFirstPass(int First, int length, int start
     for (const int32_t* it = std::lower_bound(pos + c.Begin, end, start + c.Offset); it != end; ++it) {
         const int j = *it - c.Offset;
         if (j > c2 - length) break;  // article 2 ends inside the window
-        bool prefix = true;
+        prefix = true;
         for (int a = 0; a < last && prefix; ++a) prefix = agrees(a, j);
-        if (!prefix) continue;
-        found = j;
-        return agrees(last, j) && broken != last ? TScan::Success : TScan::Wrap;
+        if (prefix) return outcome(j);
     }
     return TScan::None;
 }
