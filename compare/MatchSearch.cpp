@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 #include "ComparisonEngine.h"
 #include "Vocabulary.h"
@@ -17,6 +18,11 @@ constexpr uint32_t kColorMask = (1u << kColorBits) - 1;
 constexpr uint32_t kNone = 0;                      // NoHighlight
 constexpr uint32_t kOther = kColorMask;            // a colour outside the palette
 constexpr uint32_t kAbsent = ~0u >> kColorBits;    // id of an article-1 word absent from article 2
+// Bits of a pair index entry below the position: the low bits of the ids of the words next to
+// the pair.
+constexpr int kNearBits = 8;
+constexpr uint32_t kBeforeMask = 0x0F, kAfterMask = 0xF0;
+uint32_t Near(uint32_t before, uint32_t after) { return (before & 0x0F) | (after & 0x0F) << 4; }
 
 uint32_t IdOf(uint32_t slot) { return slot >> kColorBits; }
 uint32_t ColorOf(uint32_t slot) { return slot & kColorMask; }
@@ -79,13 +85,17 @@ int TMatchSearch::StoreColors(TListWords& words1, TListWords& words2) const {
 
 // Counting sort of count occurrences by key, text order kept within a key: a count and a
 // scatter pass, Start[k] running on to the start of key k + 1 and shifted back after.
-template <class KeyOf>
-void TMatchSearch::TOccurrences::Group(size_t keys, size_t count, int32_t end, KeyOf keyOf) {
+// itemOf(p) gives occurrence p's key and entry.
+template <class KeyOf, class ItemOf>
+void TMatchSearch::TOccurrences::Group(size_t keys, size_t count, int32_t end, KeyOf keyOf, ItemOf itemOf) {
     Start.assign(keys + 1, 0);
     for (size_t p = 0; p < count; ++p) ++Start[keyOf(p) + 1];
     for (size_t k = 1; k <= keys; ++k) Start[k] += Start[k - 1];
     Pos.resize(count + 1);
-    for (size_t p = 0; p < count; ++p) Pos[static_cast<size_t>(Start[keyOf(p)]++)] = static_cast<int32_t>(p);
+    for (size_t p = 0; p < count; ++p) {
+        const auto [key, entry] = itemOf(p);
+        Pos[static_cast<size_t>(Start[key]++)] = entry;
+    }
     for (size_t k = keys; k > 0; --k) Start[k] = Start[k - 1];
     Start[0] = 0;
     Pos[count] = end;  // past the end: always live
@@ -94,7 +104,8 @@ void TMatchSearch::TOccurrences::Group(size_t keys, size_t count, int32_t end, K
 
 void TMatchSearch::IndexWords() {
     FWords.Group(FIdCount, FArticle2.size(), static_cast<int32_t>(FArticle2.size()),
-                 [this](size_t p) { return IdOf(FArticle2[p]); });
+                 [this](size_t p) { return IdOf(FArticle2[p]); },
+                 [this](size_t p) { return std::pair{IdOf(FArticle2[p]), static_cast<int32_t>(p)}; });
 }
 
 // Bucket of the pair of words a, b: the top bits of a multiplicative hash. Pairs that share
@@ -109,8 +120,15 @@ void TMatchSearch::IndexPairs() {
     int bits = 1;
     while (bits < 31 && (size_t{1} << bits) < pairs) ++bits;  // one pair a bucket on average
     FPairShift = 64 - bits;
-    FPairs.Group(size_t{1} << bits, pairs, static_cast<int32_t>(FArticle2.size()),
-                 [this](size_t p) { return PairBucket(IdOf(FArticle2[p]), IdOf(FArticle2[p + 1])); });
+    const size_t n2 = FArticle2.size();
+    FPairs.Shift = n2 < (size_t{1} << (31 - kNearBits)) ? kNearBits : 0;  // while positions leave room
+    auto bucketAt = [this](size_t p) { return PairBucket(IdOf(FArticle2[p]), IdOf(FArticle2[p + 1])); };
+    FPairs.Group(size_t{1} << bits, pairs, static_cast<int32_t>(n2) << FPairs.Shift, bucketAt, [&](size_t p) {
+        uint32_t entry = static_cast<uint32_t>(p);
+        if (FPairs.Shift > 0)
+            entry = entry << kNearBits | Near(p > 0 ? IdOf(FArticle2[p - 1]) : 0, p + 2 < n2 ? IdOf(FArticle2[p + 2]) : 0);
+        return std::pair{bucketAt(p), static_cast<int32_t>(entry)};
+    });
 
     // Consecutive windows share all their pairs but one: each pair's bucket is looked up once,
     // in a loop whose lookups do not wait for one another.
@@ -188,8 +206,9 @@ TMatchSearch::TScan TMatchSearch::ScanFirstPass(int First, int length, int start
     const TCandidates c = Candidates(First, last);
     const int32_t* const pos = c.At->Pos.data();
     const int32_t* const end = pos + c.End;
-    for (const int32_t* it = std::lower_bound(pos + c.Begin, end, start + c.Offset); it != end; ++it) {
-        const int j = *it - c.Offset;
+    const int shift = c.At->Shift;
+    for (const int32_t* it = std::lower_bound(pos + c.Begin, end, (start + c.Offset) << shift); it != end; ++it) {
+        const int j = (*it >> shift) - c.Offset;
         if (j > c2 - length) break;  // article 2 ends inside the window
         prefix = true;
         for (int a = 0; a < last && prefix; ++a) prefix = agrees(a, j);
@@ -211,6 +230,14 @@ bool TMatchSearch::ScanSecondPass(int First, int length, int& found) {
         std::iota(at.Next.begin(), at.Next.end(), 0);
     }
     const bool pair = c.At == &FPairs;
+    // The words of the window next to the pair, where it has them, as the entries keep them.
+    uint32_t near = 0, nearMask = 0;
+    if (pair && at.Shift > 0) {
+        const size_t w = static_cast<size_t>(First + c.Offset);
+        if (c.Offset > 0) nearMask |= kBeforeMask;
+        if (c.Offset + 2 < length) nearMask |= kAfterMask;
+        near = Near(c.Offset > 0 ? IdOf(FArticle1[w - 1]) : 0, c.Offset + 2 < length ? IdOf(FArticle1[w + 2]) : 0);
+    }
     auto painted = [this](int p) { return ColorOf(FArticle2[static_cast<size_t>(p)]) != kNone; };
     // The first live occurrence from k on, halving the path of skip links on the way.
     int32_t* const next = at.Next.data();
@@ -223,7 +250,9 @@ bool TMatchSearch::ScanSecondPass(int First, int length, int& found) {
         return k;
     };
     for (int32_t k = live(c.Begin); k < c.End; k = live(k + 1)) {
-        const int p = at.Pos[static_cast<size_t>(k)];
+        const int32_t entry = at.Pos[static_cast<size_t>(k)];
+        if (((static_cast<uint32_t>(entry) ^ near) & nearMask) != 0) continue;  // a word next to the pair differs
+        const int p = entry >> at.Shift;
         if (painted(p) || (pair && painted(p + 1))) {
             next[k] = k + 1;  // colours stay: it never matches again
             continue;

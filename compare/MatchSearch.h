@@ -43,10 +43,15 @@ private:
     // position. Next holds the skip links of the search after a wrap, made on its first use:
     // Next[i] is i while occurrence i may still match; once it is found painted it links
     // onwards, so the occurrence is passed over at once ever after.
+    //
+    // An entry of the pair index keeps, below its position (the entry >> Shift), four low bits
+    // each of the ids of the words before and after the pair: the search after a wrap passes
+    // over most candidates that differ next to the pair without reading article 2 at random.
     struct TOccurrences {
         std::vector<int32_t> Start, Pos, Next;
-        template <class KeyOf>
-        void Group(size_t keys, size_t count, int32_t end, KeyOf keyOf);
+        int Shift = 0;  // bits below the position: none in the word index, nor in a pair index too long for them
+        template <class KeyOf, class ItemOf>
+        void Group(size_t keys, size_t count, int32_t end, KeyOf keyOf, ItemOf itemOf);
     };
     struct TRange {
         int32_t Begin, End;
