@@ -5,8 +5,12 @@
 // position of article 2 must hold every word of the window (every word but the last before
 // the search wraps), so the search visits only the occurrences of one pair of consecutive
 // words of the window, the rarest by its bucket (its first word, for a one- or two-word
-// window), and after a wrap only those not painted yet; the outcome of every step, and so every colour, is that of the
-// word-by-word search it replaces.
+// window), and after a wrap only those not painted yet; the outcome of every step, and so
+// every colour, is that of the word-by-word search it replaces.
+//
+// The working state is kept small, as the search reads it at random: a word is one 32-bit
+// slot (id and palette index), an occurrence one 32-bit position, and the indexes are made
+// when a window first needs them.
 #pragma once
 
 #include <cstdint>
@@ -34,51 +38,52 @@ public:
 
 private:
     enum class TScan { None, Success, Wrap };
-    // A word as the search sees it: id (-1 in article 1: absent from article 2) and colour,
-    // side by side as every comparison reads both.
-    struct TSlot {
-        int32_t Id;
-        int32_t Color;
-    };
-    // An occurrence of a word or pair in article 2, with its skip link for the search after a
-    // wrap: Next is its own index while the occurrence may still match; once found painted it
-    // links onwards, so the occurrence is passed over at once ever after.
-    struct TOccurrence {
-        int32_t Pos;
-        int32_t Next;
+    // Occurrences of a word or of a pair of consecutive words of article 2, grouped by key:
+    // key k at Pos[Start[k] .. Start[k + 1]), in text order; Pos ends with the past-the-end
+    // position. Next holds the skip links of the search after a wrap, made on its first use:
+    // Next[i] is i while occurrence i may still match; once it is found painted it links
+    // onwards, so the occurrence is passed over at once ever after.
+    //
+    // An entry of the pair index keeps, below its position (the entry >> Shift), four low bits
+    // each of the ids of the words before and after the pair: the search after a wrap passes
+    // over most candidates that differ next to the pair without reading article 2 at random.
+    struct TOccurrences {
+        std::vector<int32_t> Start, Pos, Next;
+        int Shift = 0;  // bits below the position: none in the word index, nor in a pair index too long for them
+        template <class KeyOf, class ItemOf>
+        void Group(size_t keys, size_t count, int32_t end, KeyOf keyOf, ItemOf itemOf);
     };
     struct TRange {
         int32_t Begin, End;
     };
-    // Occurrences to visit for a window: entries Begin..End of FWordAt or FPairAt, each Offset
-    // words into the window.
+    // Occurrences to visit for a window: entries Begin..End of the word or the pair index,
+    // each Offset words into the window.
     struct TCandidates {
-        bool Pair;
+        TOccurrences* At;
         int32_t Begin, End;
         int Offset;
     };
 
-    TScan ScanFirstPass(int First, int length, int start, bool wrapped, int32_t current, int& found);
+    TScan ScanFirstPass(int First, int length, int start, bool wrapped, uint32_t current, int& found);
     bool ScanSecondPass(int First, int length, int& found);
     int BrokenOffset(int First, int length) const;
     TCandidates Candidates(int First, int count);
+    void IndexWords();
     void IndexPairs();
-    size_t PairBucket(int32_t a, int32_t b) const;
-    void Paint(int First, int Last, int matchFirst, int32_t color);
+    size_t PairBucket(uint32_t a, uint32_t b) const;
+    void Paint(int First, int Last, int matchFirst, uint32_t color);
 
     int32_t& FColorIndex;
-    std::vector<TSlot> FArticle1, FArticle2;
-    // Occurrences of each id in article 2, in text order: id w at FWordAt[FWordStart[w] ..
-    // FWordStart[w + 1]).
-    std::vector<int32_t> FWordStart;
-    std::vector<TOccurrence> FWordAt;
-    // Pairs of consecutive words of article 2 by bucket of their two ids, made when a window
-    // first needs them: bucket b at FPairAt[FPairStart[b] .. FPairStart[b + 1]), in text order.
-    // FPairs1[i]: the entries of the bucket of words i, i + 1 of article 1 (none when one of
-    // the words is not in article 2).
-    std::vector<int32_t> FPairStart;
+    // One slot a word: its id above the palette index of its colour (kNone, 1..6, or kOther
+    // for a colour outside the palette, which the run never writes back). An article-1 word
+    // absent from article 2 has the id kAbsent.
+    std::vector<uint32_t> FArticle1, FArticle2;
+    uint32_t FIdCount = 0;
+    TOccurrences FWords;
+    // Pairs by bucket of their two ids; FPairs1[i]: the entries of the bucket of words i, i + 1
+    // of article 1 (none when one of the words is not in article 2).
+    TOccurrences FPairs;
     std::vector<TRange> FPairs1;
-    std::vector<TOccurrence> FPairAt;
     int FPairShift = 63;
 };
 

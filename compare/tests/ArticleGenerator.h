@@ -61,10 +61,10 @@ public:
 
     // Article 2 of about n words, a fraction `copied` of them taken from article 1 in passages
     // of 3 to 60 words: most in article 1's order, one in five from anywhere (reordered); the
-    // rest is fresh text.
-    TArticlePair LargePair(int n, double copied) {
-        std::vector<std::string> w1 = Words(n, 20000);
-        std::vector<std::string> fresh = Words(n, 20000);
+    // rest is fresh text. A small vocabulary makes long lists of occurrences of one pair.
+    TArticlePair LargePair(int n, double copied, int vocabulary = 20000) {
+        std::vector<std::string> w1 = Words(n, vocabulary);
+        std::vector<std::string> fresh = Words(n, vocabulary);
         std::vector<std::string> w2;
         w2.reserve(static_cast<size_t>(n) + 64);
         size_t freshPos = 0;

@@ -66,3 +66,16 @@ TEST(ComparisonDifferential, NaturalPairsWithCopiedPassagesMatchTheRules) {
             }
     }
 }
+
+// A handful of distinct words: every pair recurs dozens of times, so the search runs through
+// long occurrence lists, entering them anywhere along their length.
+TEST(ComparisonDifferential, LongOccurrenceListsMatchTheRules) {
+    testgen::TArticleGenerator gen(11);
+    for (int round = 0; round < 20; ++round) {
+        testgen::TArticlePair pair = gen.LargePair(gen.Range(200, 800), 0.3, gen.Range(2, 8));
+        for (int minLength : {1, 2, 3, 5}) {
+            std::string diff = Difference(pair, minLength, ukWords);
+            ASSERT_EQ(diff, "");
+        }
+    }
+}
