@@ -91,15 +91,15 @@ void TTimerThread::Execute() {
         if (FTerminated || !FActive || FOwner->FDestroying) continue;
         try {
             FOwner->DeliverFromWorker();
-        } catch (const Exception&) {
+        } catch (...) {
+            // Whatever failed (ours or the runtime's, such as a failed allocation) is reported
+            // in the GUI thread; letting it leave the worker would end the process.
             std::exception_ptr e = std::current_exception();
             {
                 TLockGuard guard(FLock);
                 FException = e;
             }
             ::SendMessageA(FOwner->FWindow.Get(), WM_REPORT_ERROR, 0, reinterpret_cast<LPARAM>(&e));
-        } catch (...) {
-            // Anything else would end the process from a worker thread; the timer keeps running.
         }
     }
 }

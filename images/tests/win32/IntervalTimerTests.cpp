@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 
 #include "Forms.h"
 
@@ -103,8 +104,14 @@ TEST(IntervalTimer, UnchangedValuesDoNotReconfigure) {
 }
 
 TEST(IntervalTimer, FailingTickIsReportedAndTheTimerGoesOn) {
-    for (bool sync : {true, false}) {
-        SCOPED_TRACE(sync ? "sync" : "on the worker");
+    // Our own exceptions and the runtime's alike reach the application from either thread.
+    struct Case {
+        bool sync;
+        bool runtimeError;
+    };
+    for (Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        const bool sync = c.sync;
+        SCOPED_TRACE(std::string(sync ? "sync" : "on the worker") + (c.runtimeError ? ", runtime error" : ""));
         std::atomic<int> ticks{0};
         std::atomic<int> reported{0};
         std::string message;
@@ -118,6 +125,7 @@ TEST(IntervalTimer, FailingTickIsReportedAndTheTimerGoesOn) {
             timer.SetInterval(5);
             timer.SetOnTimer([&](TObject*) {
                 ++ticks;
+                if (c.runtimeError) throw std::runtime_error("Stream read error");
                 throw EInvalidGraphicOperation("Stream read error");
             });
             EXPECT_TRUE(PumpUntil([&] { return reported >= 3 && ticks >= 3; }));
