@@ -1,6 +1,5 @@
 #include "IntervalTimer.h"
 
-#include <process.h>
 
 #include "Forms.h"
 
@@ -46,8 +45,9 @@ TTimerThread::TTimerThread(TIntervalTimer* owner)
       FWakeUp(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       FReconfig(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
     if (!FWakeUp || !FReconfig) throw EOutOfResources("Cannot create the timer events");
-    unsigned id = 0;
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &TTimerThread::Main, this, 0, &id));
+    // Through CreateThread, so the exception reporter tracks the timer's thread like any other.
+    DWORD id = 0;
+    HANDLE thread = ::CreateThread(nullptr, 0, &TTimerThread::Main, this, 0, &id);
     if (!thread) throw EOutOfResources("Cannot create the timer thread");
     FThread.Reset(thread);
     FThreadId = id;
@@ -77,7 +77,7 @@ std::exception_ptr TTimerThread::LastException() const {
     return FException;
 }
 
-unsigned __stdcall TTimerThread::Main(void* self) {
+DWORD WINAPI TTimerThread::Main(void* self) {
     static_cast<TTimerThread*>(self)->Execute();
     return 0;
 }

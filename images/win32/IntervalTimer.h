@@ -58,7 +58,7 @@ public:
     std::exception_ptr LastException() const;
 
 private:
-    static unsigned __stdcall Main(void* self);
+    static DWORD WINAPI Main(void* self);
     void Execute();
 
     TIntervalTimer* FOwner;
