@@ -203,4 +203,13 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFDIR) == 0;
 }
 
+bool DirectoryExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::string p = path;
+    // stat refuses "C:\dir\" on some runtimes; a drive root keeps its separator.
+    while (p.size() > 1 && (p.back() == '\\' || p.back() == '/') && !(p.size() == 3 && p[1] == ':')) p.pop_back();
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IFDIR) != 0;
+}
+
 }  // namespace corvelle
