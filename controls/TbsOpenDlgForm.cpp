@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "DialogGlyphs.h"
 #include "SkinData.h"
 #include "SysUtils.h"
@@ -143,7 +145,16 @@ void TbsOpenDlgForm::BuildToolBar() {
     ShellBox->SetWidth(190);
     ShellBox->SetDropDownCount(10);
     ShellBox->SetSkinDataName("combobox");
-    ShellBox->SetAlign(TAlign::alClient);
+    ShellBox->SetAnchors(akLeft | akTop | akRight);
+}
+
+void TbsOpenDlgForm::PlaceShellBox() {
+    // Between the label and the Back button, centred in the bar's height; it keeps its
+    // distance to the buttons as the window is sized.
+    const int left = LookInLabel->Left() + LookInLabel->Width() + 2;
+    const int right = BackButton->Left() - 4;
+    const int height = ShellBox->Height();
+    ShellBox->SetBounds(left, std::max(0, (ToolPanel->ClientHeight() - height) / 2), std::max(40, right - left), height);
 }
 
 void TbsOpenDlgForm::BuildListPanel() {
@@ -238,6 +249,7 @@ void TbsOpenDlgForm::ApplyTexts() {
     CancelButton->SetCaption(Text("MSG_BTN_CANCEL", "Cancel"));
     FileNameLabel->SetCaption(Text("MSG_FILENAME", "File name:"));
     FileTypeLabel->SetCaption(Text("MSG_FILETYPE", "File type:"));
+    PlaceShellBox();
 }
 
 void TbsOpenDlgForm::SetCtrlSkinData(TbsSkinData* data) {

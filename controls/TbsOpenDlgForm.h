@@ -89,6 +89,7 @@ public:
 
 private:
     void BuildToolBar();
+    void PlaceShellBox();
     void BuildListPanel();
     void BuildBottomPanel();
     void FolderChanged();

@@ -116,9 +116,11 @@ protected:
         return result;
     }
 
+    // What the list shows, sorted (the order is the shell's).
     static std::vector<std::string> Names(TbsOpenDlgForm& f) {
         std::vector<std::string> names;
         for (int i = 0; i < f.FileListView->ItemCount(); ++i) names.push_back(f.FileListView->ItemName(i));
+        std::sort(names.begin(), names.end());
         return names;
     }
     static void Select(TbsOpenDlgForm& f, const std::string& name) {
@@ -199,7 +201,7 @@ TEST_F(OpenDialogTest, TheFilterGivesTheTypesAndTheChosenTypeMasksTheFilesNotThe
         ASSERT_EQ(f.FilterComboBox->Items().Count(), 2);
         EXPECT_EQ(f.FilterComboBox->Items().Strings(0), "Text");
         EXPECT_EQ(f.FilterComboBox->Items().Strings(1), "All");
-        EXPECT_EQ(Names(f), (std::vector<std::string>{"alpha", "beta", "a.txt", "b.doc", "notes.TXT"}));
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"a.txt", "alpha", "b.doc", "beta", "notes.TXT"}));
         f.FilterComboBox->SetItemIndex(1);
         EXPECT_EQ(Names(f).size(), 6u);
         EXPECT_TRUE(f.FileListView->ItemCount() == 6 && f.FileListView->IsFolder(0) && f.FileListView->IsFolder(1));
@@ -358,7 +360,8 @@ TEST_F(OpenDialogTest, NewFolderIsMadeOnceAndAFailureIsShownWithTheWindowStillUs
         EXPECT_TRUE(DirectoryExists(Root + "\\New Folder"));
         EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "New Folder");
         f.NewFolderButton->Click();
-        EXPECT_EQ(std::count(Names(f).begin(), Names(f).end(), "New Folder"), 1);
+        const std::vector<std::string> names = Names(f);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "New Folder"), 1);
         EXPECT_TRUE(Errors.empty());
 
         // The folder shown was removed behind the dialog's back.
