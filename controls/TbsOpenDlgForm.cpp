@@ -129,7 +129,6 @@ void TbsOpenDlgForm::BuildToolBar() {
     LoadDialogGlyph(ViewButton->Glyph(), "BS_LVSTYLE");
     ViewButton->SetShowHint(true);
     ViewButton->SetSkinPopupMenu(&ViewMenu);
-    ViewButton->OnClick = [this](TObject*) { ViewButton->DropDown(); };
     ViewButton->SetAlign(TAlign::alRight);
     RightSpacer = new TbsSkinBevel(this);
     RightSpacer->SetParent(ToolPanel);

@@ -80,6 +80,8 @@ protected:
     // Draws glyph and caption into r (already offset when pressed).
     void DrawGlyphAndText(TCanvas& canvas, RECT r, const TFont& font, TColor textColor);
     bool ShowsDown() const;
+    // A disabled button with a single glyph cell shows it greyed (tool buttons).
+    bool FGreyDisabledGlyph = false;
 
 private:
     enum class TSkinState { Normal, Active, Down, Disabled };

@@ -1,0 +1,48 @@
+// A tool-bar button that drops a skinned popup menu under itself ("toolmenubutton"). The
+// button shows down while its menu is open; choosing an item runs the item's OnClick.
+#pragma once
+
+#include <memory>
+
+#include "TbsSkinMenu.h"
+#include "TbsSkinSpeedButton.h"
+
+namespace corvelle {
+
+class TbsSkinMenuSpeedButton : public TbsSkinSpeedButton {
+public:
+    explicit TbsSkinMenuSpeedButton(TComponent* owner);
+    ~TbsSkinMenuSpeedButton() override;
+
+    // The menu's items (their children are the entries); owned by the caller, who keeps them
+    // alive while the button lives or sets another.
+    TMenuItem* SkinPopupMenu() const { return FItems; }
+    void SetSkinPopupMenu(TMenuItem* items);
+    // The look of the menu; without one the menu takes the button's skin data.
+    TbsSkinData* MenuSkinData() const { return FMenuSkinData.Get(); }
+    void SetMenuSkinData(TbsSkinData* data) { FMenuSkinData.Set(data); }
+
+    // Opens the menu below the button (above it without room below).
+    void DropDown();
+    void CloseUp();
+    bool DroppedDown() const { return FMenu->Visible(); }
+    TbsSkinMenu& Menu() { return *FMenu; }
+
+protected:
+    // A click drops the menu (OnClick runs first, so it can prepare the items).
+    void DoClick() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    void MenuClosed();
+
+    std::unique_ptr<TbsSkinMenu> FMenu;
+    TMenuItem* FItems = nullptr;
+    TbsSkinDataLink FMenuSkinData;
+    // The press that closed the menu must not open it again on its release.
+    bool FClosedByPress = false;
+    bool FSwallowClick = false;
+};
+
+}  // namespace corvelle
