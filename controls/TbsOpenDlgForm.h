@@ -90,6 +90,7 @@ public:
 private:
     void BuildToolBar();
     void PlaceShellBox();
+    void FitFieldLabels();
     void BuildListPanel();
     void BuildBottomPanel();
     void FolderChanged();

@@ -483,6 +483,7 @@ TEST_F(OpenDialogTest, TheStringTableOfTheControlSkinGivesTheTexts) {
 }
 
 TEST_F(OpenDialogTest, EnterInTheFileNameEditSetsAMaskOpensAFolderOrAccepts) {
+    Dialog->CheckFileExists = false;
     const bool result = Run([&](TbsOpenDlgForm& f) {
         f.FileNameEdit->SetText("*.png");
         KeyDown(f.FileNameEdit, VK_RETURN);
@@ -497,7 +498,7 @@ TEST_F(OpenDialogTest, EnterInTheFileNameEditSetsAMaskOpensAFolderOrAccepts) {
         EXPECT_TRUE(SamePath(Folder(f), Root + "\\beta")) << Folder(f);
         EXPECT_TRUE(Errors.empty());
 
-        // Not a folder: the name is accepted (it need not exist here).
+        // Not a folder: the name is accepted (it need not exist without CheckFileExists).
         f.FileNameEdit->SetText("later.txt");
         KeyDown(f.FileNameEdit, VK_RETURN);
     });
