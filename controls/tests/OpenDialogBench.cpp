@@ -20,6 +20,7 @@ namespace {
 
 LARGE_INTEGER gStart;
 double gShown = 0;
+double gFilled = 0;
 int gItems = 0;
 
 double MsSince(const LARGE_INTEGER& a) {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         dialog.SetCtrlSkinData(&skin);
     }
     dialog.OnShowForm = [](TbsOpenDlgForm& form) {
+        gFilled = MsSince(gStart);
         gForm = &form;
         ::SetTimer(nullptr, 0, 0, &Shown);
     };
@@ -76,8 +78,8 @@ int main(int argc, char** argv) {
             dialog.SetFileName(dir + "\\");
             ::QueryPerformanceCounter(&gStart);
             dialog.Execute();
-            std::printf("%-11s run %d: window up with %d items in %.1f ms (%s)\n", names[static_cast<int>(style)], run,
-                        gItems, gShown, skinned ? "built-in skin" : "no skin");
+            std::printf("%-11s run %d: window up with %d items in %.1f ms (built and filled in %.1f ms; %s)\n",
+                        names[static_cast<int>(style)], run, gItems, gShown, gFilled, skinned ? "built-in skin" : "no skin");
         }
     }
     bsForgetSkinData(&skin);

@@ -340,6 +340,10 @@ TEST_F(OpenDialogTest, BackReturnsThroughTheVisitedFoldersAndUpGoesToTheParent) 
         EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
         f.BackButton->Click();
         EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        // Back goes to the folder the current one was opened from, not to one left earlier.
+        ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\beta"));
+        f.BackButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
         // Forward again, then up: Back returns to where Up started.
         ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\beta"));
         f.UpButton->Click();
