@@ -31,15 +31,16 @@ TbsSkinMessageForm::TbsSkinMessageForm(TComponent* owner, TbsSkinData* frameSkin
     ClientPanel->SetSkinData(ctrlSkin);
 
     // Long lines (paths) wrap inside at most 480 pixels; the window fits the text.
+    // The font first, then the text, then the fit: each fit shrinks the label to its lines.
     MessageLabel = new TbsSkinStdLabel(this);
     MessageLabel->SetParent(ClientPanel);
+    MessageLabel->SetAutoSize(false);
     MessageLabel->SetShowAccelChar(false);
     MessageLabel->SetSkinData(ctrlSkin);
-    MessageLabel->SetBounds(16, 16, 480, 16);
     MessageLabel->SetWordWrap(true);
-    MessageLabel->SetAutoSize(true);
     MessageLabel->SetCaption(text);
-    MessageLabel->AdjustBounds();
+    MessageLabel->SetBounds(16, 16, 480, 16);
+    MessageLabel->SetAutoSize(true);
 
     const int width = std::max(240, MessageLabel->Width() + 32);
     const int buttonTop = MessageLabel->Top() + MessageLabel->Height() + 16;

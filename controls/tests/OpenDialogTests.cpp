@@ -19,6 +19,7 @@
 #include "TbsSkinFilterComboBox.h"
 #include "TbsSkinForm.h"
 #include "TbsSkinMenuSpeedButton.h"
+#include "TbsSkinMessageForm.h"
 #include "TbsSkinOpenDialog.h"
 #include "TbsSkinPanel.h"
 #include "TbsSkinShellComboBox.h"
@@ -535,4 +536,21 @@ TEST_F(OpenDialogTest, SkinnedLikeTheMainWindow) {
         EXPECT_NE(PixelOf(f.BottomPanel, 5, 75), static_cast<TColor>(::GetSysColor(COLOR_BTNFACE)));
     });
     bsForgetSkinData(&skin);
+}
+
+TEST_F(OpenDialogTest, TheMessageWindowWrapsLongTextInsideItselfAndClosesWithEscape) {
+    const std::string text = "Cannot create the folder \"" + Root + "\\a rather long folder name\\another long part\\New Folder\".\nAccess denied.";
+    TbsSkinMessageForm box(nullptr, nullptr, nullptr, "Error", text);
+    EXPECT_EQ(box.Caption(), "Error");
+    EXPECT_EQ(box.MessageLabel->Caption(), text);
+    EXPECT_LE(box.MessageLabel->Width(), 480);
+    EXPECT_GT(box.MessageLabel->Width(), 200);
+    EXPECT_GE(box.MessageLabel->Height(), 3 * 12);  // wrapped over at least three lines
+    EXPECT_GE(box.ClientWidth(), box.MessageLabel->Left() + box.MessageLabel->Width());
+    EXPECT_GE(box.OKButton->Top(), box.MessageLabel->Top() + box.MessageLabel->Height());
+    EXPECT_LE(box.OKButton->Top() + box.OKButton->Height(), box.ClientHeight());
+
+    gInside = [&] { KeyDown(box.OKButton, VK_ESCAPE); };
+    ::SetTimer(nullptr, 0, 1, &RunInside);
+    EXPECT_EQ(box.ShowModal(), mrOk);
 }
