@@ -33,6 +33,8 @@ protected:
     void DoClick() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Pressed while its menu is open, wherever the pointer is.
+    bool ShowsDown() const override { return DroppedDown() || TbsSkinSpeedButton::ShowsDown(); }
 
 private:
     void MenuClosed();

@@ -146,6 +146,17 @@ TEST_F(ToolBar, MenuButtonDropsItsMenuAndRunsTheChosenItem) {
     items.Items(2)->Checked = true;
     b->SetSkinPopupMenu(&items);
 
+    // Dropped from code, away from the pointer, it still looks pressed while the menu is open.
+    b->DropDown();
+    ASSERT_TRUE(b->DroppedDown());
+    auto s = bsCopySection<TbsDataSkinButtonControl>(&skin, bsFindControlIndex(&skin, "toolmenubutton"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(PixelOf(b, 4, 4), SkinPixel(skin, *s, s->DownSkinRect, 4, 4));
+    b->CloseUp();
+    EXPECT_FALSE(b->Down());
+    SettleMorph(b);  // it fades back
+    EXPECT_EQ(PixelOf(b, 4, 4), SkinPixel(skin, *s, s->SkinRect, 4, 4));
+
     Click(b, 5, 5);
     ASSERT_TRUE(b->DroppedDown());
     EXPECT_TRUE(b->Down());
