@@ -26,6 +26,7 @@ public:
     void DropDown();
     void CloseUp();
     bool DroppedDown() const { return FMenu->Visible(); }
+    // The menu itself: its settings (item font and height, translucency) apply to the next drop.
     TbsSkinMenu& Menu() { return *FMenu; }
 
 protected:

@@ -186,6 +186,40 @@ TEST_F(ToolBar, MenuButtonDropsItsMenuAndRunsTheChosenItem) {
     EXPECT_FALSE(b->DroppedDown());
 }
 
+TEST_F(ToolBar, MenuButtonsMenuIsTranslucentAndFadesInOnRequest) {
+    auto* b = new TbsSkinMenuSpeedButton(form);
+    b->SetParent(form);
+    b->SetBounds(50, 30, 37, 25);
+    TMenuItem items;
+    items.Add("List");
+    items.Add("Details");
+    b->SetSkinPopupMenu(&items);
+    auto alpha = [&] {
+        HWND h = b->Menu().Level(0)->Handle();
+        BYTE a = 0;
+        DWORD flags = 0;
+        bool layered = (::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LAYERED) && ::GetLayeredWindowAttributes(h, nullptr, &a, &flags);
+        return layered && (flags & LWA_ALPHA) ? int(a) : -1;
+    };
+    b->DropDown();
+    EXPECT_EQ(alpha(), -1);  // opaque by default
+    b->CloseUp();
+    b->Menu().AlphaBlend = true;
+    b->Menu().AlphaBlendValue = 150;
+    b->DropDown();
+    EXPECT_EQ(alpha(), 150);
+    b->CloseUp();
+    b->Menu().AlphaBlendAnimation = true;
+    b->DropDown();
+    TbsSkinPopupWindow* level = b->Menu().Level(0);
+    EXPECT_EQ(alpha(), 0);
+    for (int i = 0; i < 3; ++i) Timer(level, TbsSkinPopupWindow::kFadeTimer);
+    EXPECT_EQ(alpha(), 6);
+    for (int i = 0; i < 100 && level->Fading(); ++i) Timer(level, TbsSkinPopupWindow::kFadeTimer);
+    EXPECT_EQ(alpha(), 150);
+    b->CloseUp();
+}
+
 TEST_F(ToolBar, LaysOutLeftFromTheLeftRightFromTheRightAndTheFillerBetween) {
     for (bool skinned : {false, true}) {
         SCOPED_TRACE(skinned ? "skin" : "no skin");
