@@ -81,6 +81,8 @@ protected:
     void DrawGlyphAndText(TCanvas& canvas, RECT r, const TFont& font, TColor textColor);
     // Whether the button looks pressed now.
     virtual bool ShowsDown() const;
+    // Pixels at the right end kept free of glyph and caption (a part drawn there by a subclass).
+    virtual int ContentInsetRight() const { return 0; }
     // A disabled button with a single glyph cell shows it greyed (tool buttons).
     bool FGreyDisabledGlyph = false;
 

@@ -1,7 +1,7 @@
 // A window with the open dialog's tool bar, for looking at it:
-//     toolbar-demo [example] [plain] [disabled] [menu]
+//     toolbar-demo [example] [plain] [disabled] [menu] [track]
 // "example" takes the example distributor skin instead of the built-in one, "plain" no skin;
-// "disabled" disables Back; "menu" drops the View menu. The Up button's hint is shown at once.
+// "disabled" disables Back; "menu" drops the View menu; "track" gives View an arrow part. The Up button's hint is shown at once.
 #include <cstring>
 
 #include "BuiltinSkin.h"
@@ -23,6 +23,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
     bool plain = std::strstr(cmdLine, "plain") != nullptr;
     bool disabled = std::strstr(cmdLine, "disabled") != nullptr;
     bool menu = std::strstr(cmdLine, "menu") != nullptr;
+    bool track = std::strstr(cmdLine, "track") != nullptr;
     Application->Initialize();
     TbsSkinData skin;
     TbsCompressedStoredSkin stored;
@@ -88,6 +89,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
     view->SetShowHint(true);
     view->SetSkinData(&skin);
     view->SetSkinPopupMenu(&items);
+    if (track) {
+        view->SetWidth(45);
+        view->SetTrackButtonMode(true);
+    }
 
     form->Show();
     Application->ProcessMessages();

@@ -186,6 +186,46 @@ TEST_F(ToolBar, MenuButtonDropsItsMenuAndRunsTheChosenItem) {
     EXPECT_FALSE(b->DroppedDown());
 }
 
+TEST_F(ToolBar, InTrackButtonModeOnlyTheArrowPartDropsTheMenu) {
+    UseBuiltinSkin();
+    auto* b = new TbsSkinMenuSpeedButton(form);
+    b->SetParent(form);
+    b->SetBounds(50, 30, 45, 25);
+    b->OnClick = [this](TObject*) { ++clicks; };
+    TMenuItem items;
+    items.Add("List");
+    b->SetSkinPopupMenu(&items);
+    EXPECT_TRUE(IsRectEmptyR(b->TrackButtonRect()));
+    b->SetTrackButtonMode(true);
+    for (bool skinned : {false, true}) {
+        SCOPED_TRACE(skinned ? "skin" : "no skin");
+        b->SetSkinData(skinned ? &skin : nullptr);
+        RECT track = b->TrackButtonRect();
+        ASSERT_FALSE(IsRectEmptyR(track));
+        EXPECT_LT(track.left, b->Width() - 8);
+        if (skinned) {
+            // The section's arrow part, at its own size.
+            auto s = bsCopySection<TbsDataSkinMenuButtonControl>(&skin, bsFindControlIndex(&skin, "toolmenubutton"));
+            ASSERT_TRUE(s);
+            ASSERT_EQ(RectWidth(track), s->TrackButtonRect.Width());
+            const TbsBitmap* pic = bsSkinPicture(&skin, s->PictureIndex);
+            for (POINT p : {POINT{2, 2}, POINT{8, 10}, POINT{12, 15}})
+                EXPECT_EQ(PixelOf(b, track.left + p.x, track.top + p.y),
+                          static_cast<TColor>(PixelToColor(pic->Pixel(s->TrackButtonRect.Left + p.x, s->TrackButtonRect.Top + p.y))));
+        }
+        clicks = 0;
+        Click(b, 4, 12);  // the button part: an ordinary click
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(b->DroppedDown());
+        Press(b, track.left + 3, 12);  // the arrow part: the menu at the press, no click
+        EXPECT_TRUE(b->DroppedDown());
+        Release(b, track.left + 3, 12);
+        EXPECT_TRUE(b->DroppedDown());
+        EXPECT_EQ(clicks, 1);
+        b->CloseUp();
+    }
+}
+
 TEST_F(ToolBar, MenuButtonsMenuIsTranslucentAndFadesInOnRequest) {
     auto* b = new TbsSkinMenuSpeedButton(form);
     b->SetParent(form);
