@@ -4,6 +4,10 @@
 
 namespace corvelle {
 
+namespace {
+constexpr int kPlainTrackWidth = 12;
+}
+
 TbsSkinMenuSpeedButton::TbsSkinMenuSpeedButton(TComponent* owner)
     : TbsSkinSpeedButton(owner), FMenu(std::make_unique<TbsSkinMenu>()), FMenuSkinData([] {}) {
     FSkinDataName = "toolmenubutton";
@@ -13,10 +17,6 @@ TbsSkinMenuSpeedButton::TbsSkinMenuSpeedButton(TComponent* owner)
 TbsSkinMenuSpeedButton::~TbsSkinMenuSpeedButton() {
     FMenu->OnMenuClose = nullptr;
     FMenu->Hide();
-}
-
-namespace {
-constexpr int kPlainTrackWidth = 12;
 }
 
 void TbsSkinMenuSpeedButton::SetTrackButtonMode(bool value) {
@@ -72,7 +72,8 @@ void TbsSkinMenuSpeedButton::DrawTrackButton(TCanvas& c) {
 
 void TbsSkinMenuSpeedButton::DrawSkinned(TCanvas& c) {
     TbsSkinSpeedButton::DrawSkinned(c);
-    if (SkinnedTrack()) DrawTrackButton(c);
+    // A section without an arrow picture gets the plain arrow on its face.
+    DrawTrackButton(c);
 }
 
 void TbsSkinMenuSpeedButton::DrawDefault(TCanvas& c) {
