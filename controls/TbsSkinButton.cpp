@@ -396,6 +396,7 @@ TColor TbsSkinButton::SkinTextColor() const { return FSkin ? ColorFor(ChooseSkin
 void TbsSkinButton::DrawSkinState(TCanvas& c, TSkinState state) {
     bsDrawPixels(c, 0, 0, FSkinPicture.Image(SourceFor(state), Width(), Height()));
     RECT r = SkinClientRect();
+    r.right -= ContentInsetRight();
     if (state == TSkinState::Down) OffsetRect(&r, 1, 1);
     TFont font;
     AssignSkinFont(font, FSkin->Font);
@@ -490,6 +491,7 @@ void TbsSkinButton::DrawDefault(TCanvas& c) {
     bool active = FHot || (FCanFocused && Focused());
     bsDraw::StateButton(c, r, active && !down, down);
     RECT content = r;
+    content.right -= ContentInsetRight();
     if (down) OffsetRect(&content, 1, 1);
     DrawGlyphAndText(c, content, FDefaultFont, Enabled() ? FDefaultFont.Color() : clBtnShadow);
 }

@@ -59,6 +59,7 @@ void TbsSkinSpeedButton::DrawDefault(TCanvas& c) {
         c.FillRect(r);
     }
     RECT content = r;
+    content.right -= ContentInsetRight();
     if (down) OffsetRect(&content, 1, 1);
     DrawGlyphAndText(c, content, FDefaultFont, Enabled() ? FDefaultFont.Color() : clBtnShadow);
 }

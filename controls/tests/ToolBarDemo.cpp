@@ -1,6 +1,7 @@
-// A window with the open dialog's tool bar, for looking at it: toolbar-demo [example] [disabled].
-// "example" takes the example distributor skin instead of the built-in one; the Up button's
-// hint is shown at once.
+// A window with the open dialog's tool bar, for looking at it:
+//     toolbar-demo [example] [plain] [disabled] [menu] [track]
+// "example" takes the example distributor skin instead of the built-in one, "plain" no skin;
+// "disabled" disables Back; "menu" drops the View menu; "track" gives View an arrow part. The Up button's hint is shown at once.
 #include <cstring>
 
 #include "BuiltinSkin.h"
@@ -19,26 +20,32 @@ using namespace corvelle;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
     bool example = std::strstr(cmdLine, "example") != nullptr;
+    bool plain = std::strstr(cmdLine, "plain") != nullptr;
     bool disabled = std::strstr(cmdLine, "disabled") != nullptr;
+    bool menu = std::strstr(cmdLine, "menu") != nullptr;
+    bool track = std::strstr(cmdLine, "track") != nullptr;
     Application->Initialize();
     TbsSkinData skin;
     TbsCompressedStoredSkin stored;
     if (example) skin.LoadPackageFile(CORVELLE_EXAMPLE_SKIN);
-    else ApplyBuiltinSkin(skin, stored);
+    else if (!plain) ApplyBuiltinSkin(skin, stored);
 
     auto* form = Application->CreateForm<TForm>();
     form->SetBounds(60, 60, 460, 160);
-    form->SetCaption(example ? "Tool bar (example skin)" : "Tool bar (built-in skin)");
+    form->SetCaption("Tool bar");
+    if (example) form->SetColor(0x40342E);
     auto* bar = new TbsSkinToolBar(form);
     bar->SetParent(form);
     bar->SetSkinData(&skin);
     auto* spacer = new TbsSkinBevel(form);
     spacer->SetParent(bar);
     spacer->SetWidth(10);
+    spacer->SetShape(TBevelShape::bsSpacer);
     spacer->SetAlign(TAlign::alLeft);
     auto* label = new TbsSkinStdLabel(form);
     label->SetParent(bar);
     label->SetCaption("Look in: ");
+    label->SetLayout(TTextLayout::tlCenter);
     label->SetAlign(TAlign::alLeft);
     label->SetSkinData(&skin);
     auto* filter = new TbsSkinFilterComboBox(form);
@@ -68,6 +75,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
     auto* gap = new TbsSkinBevel(form);
     gap->SetParent(bar);
     gap->SetWidth(10);
+    gap->SetShape(TBevelShape::bsSpacer);
     gap->SetAlign(TAlign::alRight);
     TMenuItem items;
     for (const char* caption : {"Large icons", "Small icons", "List", "Details"}) items.Add(caption)->RadioItem = true;
@@ -81,6 +89,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
     view->SetShowHint(true);
     view->SetSkinData(&skin);
     view->SetSkinPopupMenu(&items);
+    if (track) {
+        view->SetWidth(45);
+        view->SetTrackButtonMode(true);
+    }
 
     form->Show();
     Application->ProcessMessages();
@@ -88,6 +100,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
     hint.SetSkinData(&skin);
     POINT p = up->ClientToScreen(POINT{12, 14});
     hint.ActivateHint(p, up->Hint());
+    if (menu) view->DropDown();
     Application->Run();
     hint.HideHint();
     bsForgetSkinData(&skin);

@@ -146,6 +146,17 @@ TEST_F(ToolBar, MenuButtonDropsItsMenuAndRunsTheChosenItem) {
     items.Items(2)->Checked = true;
     b->SetSkinPopupMenu(&items);
 
+    // Dropped from code, away from the pointer, it still looks pressed while the menu is open.
+    b->DropDown();
+    ASSERT_TRUE(b->DroppedDown());
+    auto s = bsCopySection<TbsDataSkinButtonControl>(&skin, bsFindControlIndex(&skin, "toolmenubutton"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(PixelOf(b, 4, 4), SkinPixel(skin, *s, s->DownSkinRect, 4, 4));
+    b->CloseUp();
+    EXPECT_FALSE(b->Down());
+    SettleMorph(b);  // it fades back
+    EXPECT_EQ(PixelOf(b, 4, 4), SkinPixel(skin, *s, s->SkinRect, 4, 4));
+
     Click(b, 5, 5);
     ASSERT_TRUE(b->DroppedDown());
     EXPECT_TRUE(b->Down());
@@ -173,6 +184,80 @@ TEST_F(ToolBar, MenuButtonDropsItsMenuAndRunsTheChosenItem) {
     b->SetEnabled(false);
     b->DropDown();
     EXPECT_FALSE(b->DroppedDown());
+}
+
+TEST_F(ToolBar, InTrackButtonModeOnlyTheArrowPartDropsTheMenu) {
+    UseBuiltinSkin();
+    auto* b = new TbsSkinMenuSpeedButton(form);
+    b->SetParent(form);
+    b->SetBounds(50, 30, 45, 25);
+    b->OnClick = [this](TObject*) { ++clicks; };
+    TMenuItem items;
+    items.Add("List");
+    b->SetSkinPopupMenu(&items);
+    EXPECT_TRUE(IsRectEmptyR(b->TrackButtonRect()));
+    b->SetTrackButtonMode(true);
+    for (bool skinned : {false, true}) {
+        SCOPED_TRACE(skinned ? "skin" : "no skin");
+        b->SetSkinData(skinned ? &skin : nullptr);
+        RECT track = b->TrackButtonRect();
+        ASSERT_FALSE(IsRectEmptyR(track));
+        EXPECT_LT(track.left, b->Width() - 8);
+        if (skinned) {
+            // The section's arrow part, at its own size.
+            auto s = bsCopySection<TbsDataSkinMenuButtonControl>(&skin, bsFindControlIndex(&skin, "toolmenubutton"));
+            ASSERT_TRUE(s);
+            ASSERT_EQ(RectWidth(track), s->TrackButtonRect.Width());
+            const TbsBitmap* pic = bsSkinPicture(&skin, s->PictureIndex);
+            for (POINT p : {POINT{2, 2}, POINT{8, 10}, POINT{12, 15}})
+                EXPECT_EQ(PixelOf(b, track.left + p.x, track.top + p.y),
+                          static_cast<TColor>(PixelToColor(pic->Pixel(s->TrackButtonRect.Left + p.x, s->TrackButtonRect.Top + p.y))));
+        }
+        clicks = 0;
+        Click(b, 4, 12);  // the button part: an ordinary click
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(b->DroppedDown());
+        Press(b, track.left + 3, 12);  // the arrow part: the menu at the press, no click
+        EXPECT_TRUE(b->DroppedDown());
+        Release(b, track.left + 3, 12);
+        EXPECT_TRUE(b->DroppedDown());
+        EXPECT_EQ(clicks, 1);
+        b->CloseUp();
+    }
+}
+
+TEST_F(ToolBar, MenuButtonsMenuIsTranslucentAndFadesInOnRequest) {
+    auto* b = new TbsSkinMenuSpeedButton(form);
+    b->SetParent(form);
+    b->SetBounds(50, 30, 37, 25);
+    TMenuItem items;
+    items.Add("List");
+    items.Add("Details");
+    b->SetSkinPopupMenu(&items);
+    auto alpha = [&] {
+        HWND h = b->Menu().Level(0)->Handle();
+        BYTE a = 0;
+        DWORD flags = 0;
+        bool layered = (::GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LAYERED) && ::GetLayeredWindowAttributes(h, nullptr, &a, &flags);
+        return layered && (flags & LWA_ALPHA) ? int(a) : -1;
+    };
+    b->DropDown();
+    EXPECT_EQ(alpha(), -1);  // opaque by default
+    b->CloseUp();
+    b->Menu().AlphaBlend = true;
+    b->Menu().AlphaBlendValue = 150;
+    b->DropDown();
+    EXPECT_EQ(alpha(), 150);
+    b->CloseUp();
+    b->Menu().AlphaBlendAnimation = true;
+    b->DropDown();
+    TbsSkinPopupWindow* level = b->Menu().Level(0);
+    EXPECT_EQ(alpha(), 0);
+    for (int i = 0; i < 3; ++i) Timer(level, TbsSkinPopupWindow::kFadeTimer);
+    EXPECT_EQ(alpha(), 6);
+    for (int i = 0; i < 100 && level->Fading(); ++i) Timer(level, TbsSkinPopupWindow::kFadeTimer);
+    EXPECT_EQ(alpha(), 150);
+    b->CloseUp();
 }
 
 TEST_F(ToolBar, LaysOutLeftFromTheLeftRightFromTheRightAndTheFillerBetween) {

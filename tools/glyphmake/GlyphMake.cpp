@@ -22,6 +22,7 @@ constexpr uint32_t kFolderLight = 0xFBE3A0;
 constexpr uint32_t kFolderDark = 0xA8802A;
 constexpr uint32_t kPaper = 0xFFFFFF;
 constexpr uint32_t kSpark = 0xE0A030;
+constexpr uint32_t kDrop = 0x7F8792;    // the drop arrow, seen on light and dark faces
 
 // Rows of characters, one per pixel: '.' transparent, others from the palette.
 TbsBitmap Draw(const std::vector<std::string>& rows) {
@@ -40,6 +41,7 @@ TbsBitmap Draw(const std::vector<std::string>& rows) {
                 case 'd': c = kFolderDark; break;
                 case 'w': c = kPaper; break;
                 case '*': c = kSpark; break;
+                case 'v': c = kDrop; break;
                 default: throw std::runtime_error(std::string("unknown glyph colour ") + rows[y][x]);
             }
             bmp.SetPixel(x, y, c);
@@ -117,9 +119,9 @@ const std::vector<std::string> kViewStyle = {
     ".#a#w########w#........",
     ".#wwwwwwwwwwww#........",
     ".#a#w######www#........",
-    ".#wwwwwwwwwwww#.#####..",
-    ".#a#w#####wwww#..###...",
-    ".#wwwwwwwwwwww#...#....",
+    ".#wwwwwwwwwwww#.vvvvv..",
+    ".#a#w#####wwww#..vvv...",
+    ".#wwwwwwwwwwww#...v....",
     ".#a#w#######ww#........",
     ".#wwwwwwwwwwww#........",
     ".##############........",
