@@ -285,6 +285,9 @@ void TbsOpenDlgForm::SetCtrlAlphaBlend(bool on, int value, bool animation) {
         c->AlphaBlendValue = value;
         c->AlphaBlendAnimation = animation;
     }
+    ViewButton->Menu().AlphaBlend = on;
+    ViewButton->Menu().AlphaBlendValue = static_cast<BYTE>(value);
+    ViewButton->Menu().AlphaBlendAnimation = animation;
     bsSkinForm1->MenusAlphaBlend = on;
     bsSkinForm1->MenusAlphaBlendValue = value;
     bsSkinForm1->MenusAlphaBlendAnimation = animation;

@@ -526,7 +526,20 @@ TEST_F(OpenDialogTest, SkinnedLikeTheMainWindow) {
     ApplyBuiltinSkin(skin, stored);
     Dialog->SetSkinData(&skin);
     Dialog->SetCtrlSkinData(&skin);
+    Dialog->DialogMinWidth = 420;
+    Dialog->DialogMinHeight = 260;
+    Dialog->AlphaBlend = true;
+    Dialog->AlphaBlendValue = 200;
+    Dialog->CtrlAlphaBlend = true;
+    Dialog->CtrlAlphaBlendValue = 150;
     Run([&](TbsOpenDlgForm& f) {
+        EXPECT_EQ(f.bsSkinForm1->SizeLimits.MinWidth, 420);
+        EXPECT_EQ(f.bsSkinForm1->SizeLimits.MinHeight, 260);
+        EXPECT_TRUE(f.bsSkinForm1->AlphaBlend);
+        EXPECT_EQ(f.bsSkinForm1->AlphaBlendValue, 200);
+        EXPECT_TRUE(f.ShellBox->AlphaBlend && f.FilterComboBox->AlphaBlend && f.ViewButton->Menu().AlphaBlend);
+        EXPECT_EQ(f.FilterComboBox->AlphaBlendValue, 150);
+        EXPECT_EQ(f.ViewButton->Menu().AlphaBlendValue, 150);
         EXPECT_TRUE(f.bsSkinForm1->SkinSupport());
         EXPECT_EQ(f.bsSkinForm1->BorderIcons(), 0u);
         EXPECT_GE(f.OpenButton->SkinIndex(), 0);
