@@ -46,6 +46,16 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
+// A control of the bottom row at its place, keeping its distances to the edges in anchors.
+template <typename T>
+T* Place(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, TAnchors anchors) {
+    T* c = new T(owner);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    c->SetAnchors(anchors);
+    return c;
+}
+
 TbsSkinStdLabel* MakeLabel(TComponent* owner, TWinControl* parent) {
     auto* l = new TbsSkinStdLabel(owner);
     l->SetParent(parent);
@@ -201,34 +211,22 @@ void TbsOpenDlgForm::BuildBottomPanel() {
 
     FileNameLabel = MakeLabel(this, BottomPanel);
     FileNameLabel->SetBounds(10, 10, 55, 16);
-    FileNameEdit = new TbsSkinEdit(this);
-    FileNameEdit->SetParent(BottomPanel);
-    FileNameEdit->SetBounds(70, 10, w - 160, 21);
-    FileNameEdit->SetAnchors(akLeft | akTop | akRight);
+    FileNameEdit = Place<TbsSkinEdit>(this, BottomPanel, 70, 10, w - 160, 21, akLeft | akTop | akRight);
     FileNameEdit->SetTabStop(true);
     FileNameEdit->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FileNameKeyDown(key, shift); };
 
     FileTypeLabel = MakeLabel(this, BottomPanel);
     FileTypeLabel->SetBounds(10, 45, 55, 16);
-    FilterComboBox = new TbsSkinFilterComboBox(this);
-    FilterComboBox->SetParent(BottomPanel);
-    FilterComboBox->SetBounds(70, 45, w - 160, 21);
-    FilterComboBox->SetAnchors(akLeft | akTop | akRight);
+    FilterComboBox = Place<TbsSkinFilterComboBox>(this, BottomPanel, 70, 45, w - 160, 21, akLeft | akTop | akRight);
     FilterComboBox->OnChange = [this](TObject*) { FilterChanged(); };
 
-    OpenButton = new TbsSkinButton(this);
-    OpenButton->SetParent(BottomPanel);
-    OpenButton->SetBounds(w - 80, 10, 70, 25);
+    OpenButton = Place<TbsSkinButton>(this, BottomPanel, w - 80, 10, 70, 25, akTop | akRight);
     OpenButton->SetCanFocused(true);
-    OpenButton->SetAnchors(akTop | akRight);
     OpenButton->OnClick = [this](TObject*) { Accept(); };
-    CancelButton = new TbsSkinButton(this);
-    CancelButton->SetParent(BottomPanel);
-    CancelButton->SetBounds(w - 80, 45, 70, 25);
+    CancelButton = Place<TbsSkinButton>(this, BottomPanel, w - 80, 45, 70, 25, akTop | akRight);
     CancelButton->SetCanFocused(true);
     CancelButton->SetModalResult(mrCancel);
     CancelButton->SetCancel(true);
-    CancelButton->SetAnchors(akTop | akRight);
 }
 
 std::string TbsOpenDlgForm::Text(const char* name, const char* fallback) const {

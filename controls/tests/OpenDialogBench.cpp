@@ -10,6 +10,7 @@
 
 #include "BuiltinSkin.h"
 #include "Forms.h"
+#include "TestFolders.h"
 #include "SkinData.h"
 #include "TbsOpenDlgForm.h"
 #include "TbsSkinOpenDialog.h"
@@ -46,16 +47,7 @@ void CALLBACK Shown(HWND, UINT, UINT_PTR id, DWORD) {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     const bool skinned = argc > 2 && std::strcmp(argv[2], "builtin") == 0;
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string dir = std::string(temp) + "corvelle-list-bench-" + std::to_string(count);
-    ::CreateDirectoryA(dir.c_str(), nullptr);
-    for (int i = 0; i < count; ++i) {
-        std::string name = dir + "\\file" + std::to_string(i) + (i % 3 ? ".txt" : ".doc");
-        if (::GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        HANDLE h = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-    }
+    const std::string dir = test::BenchFolder(count);
     TbsSkinData skin;
     TbsCompressedStoredSkin stored;
     if (skinned) ApplyBuiltinSkin(skin, stored);

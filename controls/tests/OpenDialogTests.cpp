@@ -11,6 +11,7 @@
 
 #include "BuiltinSkin.h"
 #include "GuiTestSupport.h"
+#include "TestFolders.h"
 #include "SkinData.h"
 #include "SysUtils.h"
 #include "TbsOpenDlgForm.h"
@@ -31,25 +32,6 @@ using namespace corvelle;
 using namespace corvelle::test;
 
 namespace {
-
-void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
-
-void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string path = dir + "\\" + name;
-            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else ::DeleteFileA(path.c_str());
-        } while (::FindNextFileA(h, &fd));
-        ::FindClose(h);
-    }
-    ::RemoveDirectoryA(dir.c_str());
-}
 
 bool SamePath(const std::string& a, const std::string& b) {
     auto strip = [](std::string s) {
@@ -321,6 +303,20 @@ TEST_F(OpenDialogTest, CancelAndEscapeKeepTheFileName) {
         EXPECT_FALSE(result);
         EXPECT_EQ(Dialog->FileName(), Root + "\\kept.txt");
     }
+}
+
+TEST_F(OpenDialogTest, TheWindowTakesTheMouseFromTheButtonThatOpenedIt) {
+    auto* opener = new TbsSkinButton(form);
+    opener->SetParent(form);
+    opener->SetBounds(10, 10, 80, 25);
+    Press(opener, 5, 5);  // Execute runs from the press, as a menu or tool button may do
+    ASSERT_EQ(::GetCapture(), opener->Handle());
+    HWND capturedInside = nullptr;
+    Run([&](TbsOpenDlgForm& f) {
+        capturedInside = ::GetCapture();
+        Click(f.CancelButton, 10, 10);
+    });
+    EXPECT_NE(capturedInside, opener->Handle());
 }
 
 TEST_F(OpenDialogTest, BackReturnsThroughTheVisitedFoldersAndUpGoesToTheParent) {
