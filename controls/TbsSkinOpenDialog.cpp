@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "FrameGeometry.h"
 #include "Forms.h"
+#include "SkinData.h"
 #include "SysUtils.h"
 #include "TbsOpenDlgForm.h"
 #include "TbsSkinEdit.h"
@@ -93,6 +96,14 @@ bool TbsSkinOpenDialog::Execute() {
     const int width = DialogWidth > 0 ? DialogWidth : 450;
     const int height = DialogHeight > 0 ? DialogHeight : 290;
     form->SetClientSize(width, height);
+    if (SkinData() && !SkinData()->Empty()) {
+        // Never smaller than the frame skin allows.
+        const TbsTrackSize limits = FrameTrackSize(SkinData(), frame.SizeLimits, false, false,
+                                                   ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        if (form->Width() < limits.MinWidth || form->Height() < limits.MinHeight)
+            form->SetBounds(form->Left(), form->Top(), std::max(form->Width(), limits.MinWidth),
+                            std::max(form->Height(), limits.MinHeight));
+    }
 
     if (form->FileListView->ItemCount() > 0) form->FileListView->FocusFirstItem();
     form->FileNameEdit->SetText(ExtractFileName(FFileName));

@@ -199,6 +199,8 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
 }
 
 bool FileExists(const std::string& path) {
+    // A path ending in a separator names a folder; some runtimes' stat ignores the separator.
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return false;
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFDIR) == 0;
 }

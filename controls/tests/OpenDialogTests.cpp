@@ -522,15 +522,17 @@ TEST_F(OpenDialogTest, SkinnedLikeTheMainWindow) {
     ApplyBuiltinSkin(skin, stored);
     Dialog->SetSkinData(&skin);
     Dialog->SetCtrlSkinData(&skin);
-    Dialog->DialogMinWidth = 420;
+    Dialog->DialogMinWidth = 520;  // wider than the default size
     Dialog->DialogMinHeight = 260;
     Dialog->AlphaBlend = true;
     Dialog->AlphaBlendValue = 200;
     Dialog->CtrlAlphaBlend = true;
     Dialog->CtrlAlphaBlendValue = 150;
     Run([&](TbsOpenDlgForm& f) {
-        EXPECT_EQ(f.bsSkinForm1->SizeLimits.MinWidth, 420);
+        EXPECT_EQ(f.bsSkinForm1->SizeLimits.MinWidth, 520);
         EXPECT_EQ(f.bsSkinForm1->SizeLimits.MinHeight, 260);
+        EXPECT_GE(f.Width(), 520);
+        EXPECT_EQ(f.ClientHeight(), 290);
         EXPECT_TRUE(f.bsSkinForm1->AlphaBlend);
         EXPECT_EQ(f.bsSkinForm1->AlphaBlendValue, 200);
         EXPECT_TRUE(f.ShellBox->AlphaBlend && f.FilterComboBox->AlphaBlend && f.ViewButton->Menu().AlphaBlend);
