@@ -13,6 +13,34 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT_PTR kMorphTimer = 2;
 constexpr UINT kMorphInterval = 20;
 constexpr double kMorphStep = 0.2;
+
+// The embossed look of a disabled glyph: every pixel that is not the transparent colour and
+// not light becomes shadow, with a highlight copy one pixel right and down.
+void DrawGreyedGlyph(TCanvas& c, int x, int y, TBitmap& cell, TColor transparent) {
+    const int w = cell.Width(), h = cell.Height();
+    const uint32_t key = ColorToPixel(ColorToRGB(transparent));
+    const uint32_t light = ColorToPixel(ColorToRGB(clBtnHighlight)), shadow = ColorToPixel(ColorToRGB(clBtnShadow));
+    // A key the two looks never take.
+    uint32_t outside = key;
+    while (outside == light || outside == shadow) outside ^= 0x010101;
+    TBitmap grey(w + 1, h + 1);
+    for (int j = 0; j <= h; ++j) std::fill_n(grey.ScanLine(j), w + 1, outside);
+    auto dark = [&](int i, int j) {
+        uint32_t p = cell.ScanLine(j)[i] & 0xFFFFFF;
+        if (p == key) return false;
+        int luma = (((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11) / 100;
+        return luma < 192;
+    };
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (dark(i, j)) grey.ScanLine(j + 1)[i + 1] = light;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (dark(i, j)) grey.ScanLine(j)[i] = shadow;
+    grey.SetTransparent(true);
+    grey.SetTransparentColor(static_cast<TColor>(PixelToColor(outside)));
+    c.Draw(x, y, grey);
+}
 }
 
 TbsSkinButton::TbsSkinButton(TComponent* owner) : TbsSkinCustomControl(owner) {
@@ -368,6 +396,7 @@ TColor TbsSkinButton::SkinTextColor() const { return FSkin ? ColorFor(ChooseSkin
 void TbsSkinButton::DrawSkinState(TCanvas& c, TSkinState state) {
     bsDrawPixels(c, 0, 0, FSkinPicture.Image(SourceFor(state), Width(), Height()));
     RECT r = SkinClientRect();
+    r.right -= ContentInsetRight();
     if (state == TSkinState::Down) OffsetRect(&r, 1, 1);
     TFont font;
     AssignSkinFont(font, FSkin->Font);
@@ -440,8 +469,15 @@ void TbsSkinButton::DrawGlyphAndText(TCanvas& c, RECT r, const TFont& font, TCol
         int n = std::min(GlyphNumber(), FNumGlyphs) - 1;
         TBitmap cell(gw, gh);
         cell.Canvas().CopyRect(Rect(0, 0, gw, gh), FGlyph.Canvas(), Rect(n * gw, 0, (n + 1) * gw, gh));
-        cell.SetTransparent(true);
-        c.Draw(r.left + gx, r.top + gy, cell);
+        // Every cell takes the glyph's own transparent colour: its lower-left pixel.
+        TColor transparent = FGlyph.TransparentColor();
+        if (FGreyDisabledGlyph && !Enabled() && FNumGlyphs < 2) {
+            DrawGreyedGlyph(c, r.left + gx, r.top + gy, cell, transparent);
+        } else {
+            cell.SetTransparent(true);
+            cell.SetTransparentColor(transparent);
+            c.Draw(r.left + gx, r.top + gy, cell);
+        }
     }
     if (!text.empty()) {
         RECT t = Bounds(r.left + tx, r.top + ty, tw, th);
@@ -455,6 +491,7 @@ void TbsSkinButton::DrawDefault(TCanvas& c) {
     bool active = FHot || (FCanFocused && Focused());
     bsDraw::StateButton(c, r, active && !down, down);
     RECT content = r;
+    content.right -= ContentInsetRight();
     if (down) OffsetRect(&content, 1, 1);
     DrawGlyphAndText(c, content, FDefaultFont, Enabled() ? FDefaultFont.Color() : clBtnShadow);
 }

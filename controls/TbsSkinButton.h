@@ -79,7 +79,12 @@ protected:
     int GlyphNumber() const;
     // Draws glyph and caption into r (already offset when pressed).
     void DrawGlyphAndText(TCanvas& canvas, RECT r, const TFont& font, TColor textColor);
-    bool ShowsDown() const;
+    // Whether the button looks pressed now.
+    virtual bool ShowsDown() const;
+    // Pixels at the right end kept free of glyph and caption (a part drawn there by a subclass).
+    virtual int ContentInsetRight() const { return 0; }
+    // A disabled button with a single glyph cell shows it greyed (tool buttons).
+    bool FGreyDisabledGlyph = false;
 
 private:
     enum class TSkinState { Normal, Active, Down, Disabled };

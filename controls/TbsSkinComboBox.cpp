@@ -227,13 +227,7 @@ void TbsSkinCustomComboBox::DropDown() {
     Invalidate();
 }
 
-void TbsSkinCustomComboBox::SetListOpacity(bool layered, BYTE alpha) {
-    HWND h = FPopup->Handle();
-    LONG ex = ::GetWindowLongA(h, GWL_EXSTYLE);
-    LONG want = layered ? (ex | WS_EX_LAYERED) : (ex & ~WS_EX_LAYERED);
-    if (want != ex) ::SetWindowLongA(h, GWL_EXSTYLE, want);
-    if (layered) ::SetLayeredWindowAttributes(h, 0, alpha, LWA_ALPHA);
-}
+void TbsSkinCustomComboBox::SetListOpacity(bool layered, BYTE alpha) { SetWindowOpacity(FPopup->Handle(), layered, alpha); }
 
 void TbsSkinCustomComboBox::StopFade() {
     if (FFadeAlpha >= 0 && HandleAllocated()) ::KillTimer(Handle(), kFadeTimer);

@@ -78,7 +78,7 @@ void TbsSkinFileListView::CreateHandleDone() {
     HWND h = Handle();
     ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(ShellImageList(true)));
     ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(ShellImageList(false)));
-    ::SendMessageA(h, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, LVS_EX_DOUBLEBUFFER);
+    ApplyBuffering();
     ApplySkin();
     UpdateColumns();
     ::SendMessageA(h, LVM_SETITEMCOUNT, FShown.size(), 0);
@@ -251,12 +251,21 @@ void TbsSkinFileListView::SetViewStyle(TbsFileViewStyle style) {
     if (style == TbsFileViewStyle::vsReport) UpdateColumns();  // the shell may report other columns now
 }
 
+void TbsSkinFileListView::ApplyBuffering() {
+    // Painting through a buffer avoids flicker, but in List view the platform's list buffers
+    // only the rows' area, which leaves out a strip for a horizontal scroll bar the list never
+    // shows, and copies the whole client: that strip came out black. List view paints directly.
+    const LPARAM buffered = FViewStyle == TbsFileViewStyle::vsList ? 0 : LVS_EX_DOUBLEBUFFER;
+    ::SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, buffered);
+}
+
 void TbsSkinFileListView::ApplyViewStyle() {
     if (!HandleAllocated()) return;
     HWND h = Handle();
     LONG style = ::GetWindowLongA(h, GWL_STYLE);
     style = (style & ~LVS_TYPEMASK) | static_cast<LONG>(ViewStyleBits(FViewStyle));
     ::SetWindowLongA(h, GWL_STYLE, style);
+    ApplyBuffering();
     ::SendMessageA(h, LVM_ARRANGE, LVA_DEFAULT, 0);
     ::InvalidateRect(h, nullptr, TRUE);
     SyncScrollBars();

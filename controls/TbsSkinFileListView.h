@@ -110,6 +110,7 @@ private:
     void UpdateColumns();
     void ApplyColumns();
     void ApplyViewStyle();
+    void ApplyBuffering();
     void ApplySkin();
     void ItemActivated(int index);
     void LinkScrollBar(TbsSkinScrollBar*& slot, TbsSkinScrollBar* bar, int kind);

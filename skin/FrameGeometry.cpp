@@ -390,6 +390,11 @@ TbsFrameParts PopupFrameParts(const TbsSkinData& skin) {
     return {w.LTPoint, w.RTPoint, w.LBPoint, w.RBPoint, w.ItemsRect, w.TopStretch, w.LeftStretch, w.RightStretch, w.BottomStretch};
 }
 
+TbsFrameParts HintFrameParts(const TbsSkinData& skin) {
+    const TbsDataSkinHintWindow& w = skin.HintWindow;
+    return {w.LTPoint, w.RTPoint, w.LBPoint, w.RBPoint, w.ClRect, w.TopStretch, w.LeftStretch, w.RightStretch, w.BottomStretch};
+}
+
 TbsFramePieces ComposeFramePieces(const TbsFrameParts& parts, const TPixelImage& src, int W, int H) {
     TbsFramePieces p;
     const int pw = src.Width, ph = src.Height, dw = W - pw, dh = H - ph;

@@ -99,7 +99,8 @@ TbsTrackSize FrameTrackSize(const TbsSkinData* skin, const TbsSizeLimits& limits
                             int workWidth, int workHeight);
 
 // A picture cut by four corner points around a client rect, with its edges stretched or tiled
-// as it grows: the form's frame ("FORMINFO") and the popup-menu window ("POPUPWINDOW").
+// as it grows: the form's frame ("FORMINFO"), the popup-menu window ("POPUPWINDOW") and the
+// hint window ("HINTWINDOW").
 struct TbsFrameParts {
     TSkinPoint LTPoint, RTPoint, LBPoint, RBPoint;
     TSkinRect ClRect;
@@ -107,6 +108,7 @@ struct TbsFrameParts {
 };
 TbsFrameParts FormFrameParts(const TbsSkinData& skin);
 TbsFrameParts PopupFrameParts(const TbsSkinData& skin);
+TbsFrameParts HintFrameParts(const TbsSkinData& skin);
 
 // The four frame pieces composed for one frame size (top W x client top, bottom, left and
 // right between them), from the frame picture, its inactive picture or the mask.

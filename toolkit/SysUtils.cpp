@@ -199,8 +199,19 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
 }
 
 bool FileExists(const std::string& path) {
+    // A path ending in a separator names a folder; some runtimes' stat ignores the separator.
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return false;
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFDIR) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::string p = path;
+    // stat refuses "C:\dir\" on some runtimes; a drive root keeps its separator.
+    while (p.size() > 1 && (p.back() == '\\' || p.back() == '/') && !(p.size() == 3 && p[1] == ':')) p.pop_back();
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IFDIR) != 0;
 }
 
 }  // namespace corvelle

@@ -102,5 +102,6 @@ std::string ExtractFilePath(const std::string& path);  // keeps the trailing sep
 std::string ExtractFileExt(const std::string& path);   // with the dot, "" when none
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
 
 }  // namespace corvelle

@@ -20,7 +20,6 @@
 #include "GIFAnimator.h"
 #include "Image.h"
 #include "ArticleImport.h"
-#include "ImportDialog.h"
 #include "KeywordDensity.h"
 #include "ProfileFile.h"
 #include "Segmenter.h"
@@ -31,6 +30,7 @@
 #include "TbsSkinEdit.h"
 #include "TbsSkinMessage.h"
 #include "TbsSkinNumericEdit.h"
+#include "TbsSkinOpenDialog.h"
 #include "TbsSkinPanel.h"
 #include "TbsSkinRichEdit.h"
 #include "TbsSkinScrollBar.h"
@@ -123,7 +123,6 @@ TbsSkinNumericEdit* MakeNumber(TComponent* owner, TWinControl* parent, int left,
 
 TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(owner) {
     ProgramDir = programDir.empty() ? ExecutableDir() : programDir;
-    ChooseImportFile = [this](std::string& fileName) { return ExecuteImportDialog(Handle(), fileName); };
     BrowserLauncher = SystemBrowserLauncher();
     bsCompressedStoredSkin1 = std::make_unique<TbsCompressedStoredSkin>();
     bsSkinData1 = std::make_unique<TbsSkinData>();
@@ -136,6 +135,19 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
     msgMain->SetName("msgMain");
     msgMain->SetSkinData(bsSkinData1.get());
     msgMain->SetCtrlSkinData(bsSkinData1.get());
+    OpenDialog1 = new TbsSkinOpenDialog(this);
+    OpenDialog1->SetName("OpenDialog1");
+    OpenDialog1->SetTitle("Open file");
+    OpenDialog1->Filter = "All files|*.*";
+    OpenDialog1->FilterIndex = 1;
+    OpenDialog1->CheckFileExists = true;
+    OpenDialog1->SetSkinData(bsSkinData1.get());
+    OpenDialog1->SetCtrlSkinData(bsSkinData1.get());
+    ChooseImportFile = [this](std::string& fileName) {
+        if (!OpenDialog1->Execute()) return false;
+        fileName = OpenDialog1->FileName();
+        return true;
+    };
     ApplySkinDataToControls();
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };

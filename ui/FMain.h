@@ -29,6 +29,7 @@ class TbsSkinEdit;
 class TbsSkinBevel;
 struct TStartupConfiguration;
 class TbsSkinMessage;
+class TbsSkinOpenDialog;
 class TbsSkinData;
 class TbsSkinForm;
 class TbsCompressedStoredSkin;
@@ -137,7 +138,10 @@ public:
     // Empties the pane quickly however many format runs it holds (no change handling).
     void ClearInSlices(TbsSkinRichEdit& pane);
 
-    // The platform steps the tests replace: the file dialog and the browser.
+    // The skinned open dialog of both Import buttons (owned by the form); it keeps its folder,
+    // size and view style from one import to the next.
+    TbsSkinOpenDialog* OpenDialog1 = nullptr;
+    // The platform steps the tests replace: the file dialog (OpenDialog1 by default) and the browser.
     std::function<bool(std::string& fileName)> ChooseImportFile;
     TBrowserLauncher BrowserLauncher;
     // Directory of the side files (the executable's), ending in a separator.

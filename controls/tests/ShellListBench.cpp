@@ -7,22 +7,14 @@
 #include <string>
 
 #include "Forms.h"
+#include "TestFolders.h"
 #include "TbsSkinFileListView.h"
 
 using namespace corvelle;
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    std::string dir = std::string(temp) + "corvelle-list-bench-" + std::to_string(count);
-    ::CreateDirectoryA(dir.c_str(), nullptr);
-    for (int i = 0; i < count; ++i) {
-        std::string name = dir + "\\file" + std::to_string(i) + (i % 3 ? ".txt" : ".doc");
-        if (::GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        HANDLE h = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-    }
+    const std::string dir = test::BenchFolder(count);
     TForm form(nullptr);
     form.SetBounds(0, 0, 600, 400);
     auto* list = new TbsSkinFileListView(&form);

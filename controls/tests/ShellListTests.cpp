@@ -10,6 +10,7 @@
 #include "BuiltinSkin.h"
 #include "Classes.h"
 #include "GuiTestSupport.h"
+#include "TestFolders.h"
 #include "TbsSkinFileListView.h"
 #include "TbsSkinShellComboBox.h"
 
@@ -17,24 +18,6 @@ using namespace corvelle;
 using namespace corvelle::test;
 
 namespace {
-
-void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
-
-void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string path = dir + "\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else ::DeleteFileA(path.c_str());
-        } while (::FindNextFileA(h, &fd));
-        ::FindClose(h);
-    }
-    ::RemoveDirectoryA(dir.c_str());
-}
 
 // root: folders "beta" and "alpha" (with alpha\inner\deep), files "b.txt", "a.doc", "c.png",
 // "README" and "Z.TXT".

@@ -58,6 +58,11 @@ public:
     bool UseSkinFont = true;
     int DefaultMenuItemHeight = 20;
     TFont& DefaultMenuItemFont() { return FDefaultFont; }
+    // Translucent levels at AlphaBlendValue (0-255); with AlphaBlendAnimation each level
+    // fades in from fully transparent.
+    bool AlphaBlend = false;
+    BYTE AlphaBlendValue = 225;
+    bool AlphaBlendAnimation = false;
     TNotifyEvent OnMenuClose;
 
     // Used by the levels.

@@ -148,15 +148,22 @@ void TbsSkinPopupWindow::Open(int x, int y, int altX, int altY) {
     FActive = -1;
     SetActive(NextSelectable(1));
     HandleNeeded();
+    const bool fade = FMenu->AlphaBlend && FMenu->AlphaBlendAnimation && FMenu->AlphaBlendValue > 0;
+    SetWindowOpacity(Handle(), FMenu->AlphaBlend, fade ? 0 : FMenu->AlphaBlendValue);
     ::SetWindowPos(Handle(), HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetVisible(true);
     ::SetTimer(Handle(), kMouseTimer, 50, nullptr);
+    if (fade) {
+        FFadeAlpha = 0;
+        ::SetTimer(Handle(), kFadeTimer, 10, nullptr);
+    }
     ::GetCursorPos(&FLastCursor);  // the item under a resting cursor does not steal the first one
 }
 
 void TbsSkinPopupWindow::Close() {
     if (!HandleAllocated()) return;
-    for (UINT_PTR id : {kMouseTimer, kMorphTimer, kWaitTimer}) ::KillTimer(Handle(), id);
+    for (UINT_PTR id : {kMouseTimer, kMorphTimer, kWaitTimer, kFadeTimer}) ::KillTimer(Handle(), id);
+    FFadeAlpha = -1;
     ::ShowWindow(Handle(), SW_HIDE);
     SetVisible(false);
 }
@@ -442,6 +449,18 @@ void TbsSkinPopupWindow::WndProc(TMessage& m) {
     case WM_TIMER:
         if (m.WParam == kMouseTimer) TrackCursor();
         else if (m.WParam == kMorphTimer) MorphStep();
+        else if (m.WParam == kFadeTimer) {
+            if (FFadeAlpha < 0) {
+                ::KillTimer(Handle(), kFadeTimer);
+                return;
+            }
+            FFadeAlpha = std::min<int>(FFadeAlpha + 2, FMenu->AlphaBlendValue);
+            SetWindowOpacity(Handle(), true, static_cast<BYTE>(FFadeAlpha));
+            if (FFadeAlpha >= FMenu->AlphaBlendValue) {
+                ::KillTimer(Handle(), kFadeTimer);
+                FFadeAlpha = -1;
+            }
+        }
         else if (m.WParam == kWaitTimer) {
             ::KillTimer(Handle(), kWaitTimer);
             if (TbsSkinMenuItem* a = ActiveItem(); a && a->Waiting && a->HasSubMenu()) {

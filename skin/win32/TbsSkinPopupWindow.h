@@ -80,6 +80,10 @@ public:
 
     void WndProc(TMessage& message) override;
 
+    // Steps the opacity of a translucent level that fades in (the menu's AlphaBlendAnimation).
+    static constexpr UINT_PTR kFadeTimer = 4;
+    bool Fading() const { return FFadeAlpha >= 0; }
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
@@ -111,6 +115,7 @@ private:
     int FScrollMarkerHot = 0;  // -1 up, 1 down, 0 none
     POINT FLastCursor{-1, -1};
     TFont FItemFont;
+    int FFadeAlpha = -1;  // opacity of a running fade-in, -1 none
 };
 
 }  // namespace corvelle

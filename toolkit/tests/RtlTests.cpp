@@ -83,6 +83,28 @@ TEST(Streams, FileStreamRoundTripAndOpenError) {
     std::remove(name.c_str());
 }
 
+TEST(SysUtils, FileExistsAndDirectoryExistsTellFilesFromFolders) {
+    const std::string file = testing::TempDir() + "corvelle_exists_file.txt";
+    std::remove(file.c_str());
+    TMemoryStream().SaveToFile(file);
+    ASSERT_TRUE(FileExists(file));
+    struct Case {
+        std::string path;
+        bool file, directory;
+    } cases[] = {
+        {file, true, false},
+        {file + "\\", false, false},
+        {file + ".missing", false, false},
+        {"", false, false},
+        {testing::TempDir(), false, true},  // with its trailing separator
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileExists(c.path), c.file) << c.path;
+        EXPECT_EQ(DirectoryExists(c.path), c.directory) << c.path;
+    }
+    std::remove(file.c_str());
+}
+
 struct Counted : TObject {
     explicit Counted(int* n) : live(n) { ++*live; }
     ~Counted() override { --*live; }

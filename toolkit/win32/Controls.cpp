@@ -1196,4 +1196,11 @@ TWaitCursor::~TWaitCursor() {
 
 HCURSOR ScreenCursor() { return WaitCursorDepth > 0 ? ::LoadCursor(nullptr, IDC_WAIT) : nullptr; }
 
+void SetWindowOpacity(HWND h, bool layered, BYTE alpha) {
+    LONG ex = ::GetWindowLongA(h, GWL_EXSTYLE);
+    LONG want = layered ? (ex | WS_EX_LAYERED) : (ex & ~WS_EX_LAYERED);
+    if (want != ex) ::SetWindowLongA(h, GWL_EXSTYLE, want);
+    if (layered) ::SetLayeredWindowAttributes(h, 0, alpha, LWA_ALPHA);
+}
+
 }  // namespace corvelle

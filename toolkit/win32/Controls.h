@@ -426,4 +426,7 @@ private:
 // The cursor that overrides every control's own while a TWaitCursor lives; nullptr otherwise.
 HCURSOR ScreenCursor();
 
+// Makes a top-level window layered at the opacity alpha (0-255), or plain when layered is false.
+void SetWindowOpacity(HWND window, bool layered, BYTE alpha);
+
 }  // namespace corvelle

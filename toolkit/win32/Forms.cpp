@@ -225,6 +225,12 @@ TModalResult TCustomForm::ShowModal() {
     HWND self = Handle();
     disabled.erase(std::remove(disabled.begin(), disabled.end(), self), disabled.end());
     for (HWND w : disabled) ::EnableWindow(w, FALSE);
+    // The control that opened the window may still hold the mouse (a button pressed on the
+    // way here); it would get every click meant for the new window.
+    if (HWND captured = ::GetCapture()) {
+        ::SendMessageA(captured, WM_CANCELMODE, 0, 0);
+        ::ReleaseCapture();
+    }
     FInModal = true;
     FModalResult = mrNone;
     auto restore = [&] {

@@ -23,6 +23,8 @@
 #include "TbsSkinComboBox.h"
 #include "TbsSkinEdit.h"
 #include "TbsSkinNumericEdit.h"
+#include "TbsOpenDlgForm.h"
+#include "TbsSkinOpenDialog.h"
 #include "TbsSkinPanel.h"
 #include "TbsSkinRichEdit.h"
 #include "TbsSkinScrollBar.h"
@@ -101,13 +103,16 @@ protected:
     }
     // Shown, as a user has it (the skinned buttons track the mouse over a visible window).
     // Closing a shown window costs Wine seconds without a window manager, so tables reuse one.
-    TfrmMain& Open() {
+    // fakeDialog: Import takes NextFile instead of running the open dialog.
+    TfrmMain& Open(bool fakeDialog = true) {
         Form = new TfrmMain(Application, Dir);
-        Form->ChooseImportFile = [this](std::string& name) {
-            if (NextFile.empty()) return false;
-            name = NextFile;
-            return true;
-        };
+        if (fakeDialog) {
+            Form->ChooseImportFile = [this](std::string& name) {
+                if (NextFile.empty()) return false;
+                name = NextFile;
+                return true;
+            };
+        }
         Form->BrowserLauncher = {[] { return std::string("\"C:\\browser.exe\" \"%1\""); },
                                  [this](const std::string& file, const std::string& params) { Opened.push_back(file + " " + params); }};
         Form->Show();
@@ -418,6 +423,40 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
         EXPECT_EQ(Counts(2), c.counts) << c.file;
     }
     EXPECT_EQ(Counts(1), (Strings{"0", "0", "0"}));
+}
+
+TEST_F(MainWindowTest, ImportRunsTheSkinnedOpenDialogCancelLeavesThePaneAndTheFolderIsKept) {
+    WriteFile(Dir + "plain.txt", "one two.");
+    TfrmMain& f = Open(false);
+    SetPane(1, "kept text");
+    TbsSkinOpenDialog& dialog = *f.OpenDialog1;
+    dialog.SetFileName(Dir);
+    int shown = 0;
+    dialog.OnShowForm = [&](TbsOpenDlgForm& form) {
+        ++shown;
+        EXPECT_EQ(form.Caption(), "Open file");
+        EXPECT_EQ(form.bsSkinForm1->SkinData(), f.bsSkinData1.get());
+        EXPECT_EQ(form.FileListView->SkinData(), f.bsSkinData1.get());
+        PostMessageA(form.FileNameEdit->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    ClickControl(*f.Article1.btnImport);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Pane(1).Text(), "kept text");
+    EXPECT_EQ(Counts(1), (Strings{"2", "1", "1"}));
+
+    // The next import opens in the same folder; a file chosen there is read into the pane.
+    dialog.OnShowForm = [&](TbsOpenDlgForm& form) {
+        ++shown;
+        TbsSkinFileListView& list = *form.FileListView;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            if (list.ItemName(i) == "plain.txt") list.SetItemIndex(i);
+        PostMessageA(form.FileNameEdit->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    };
+    ClickControl(*f.Article1.btnImport);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Pane(1).Text(), "one two.");
+    EXPECT_EQ(dialog.FileName(), Dir + "plain.txt");
+    EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
 }
 
 TEST_F(MainWindowTest, AFailedImportLeavesThePaneExactlyAsItWas) {

@@ -1,0 +1,417 @@
+#include "TbsOpenDlgForm.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "DialogGlyphs.h"
+#include "SkinData.h"
+#include "SysUtils.h"
+#include "TbsEditMenu.h"
+#include "TbsSkinBevel.h"
+#include "TbsSkinButton.h"
+#include "TbsSkinEdit.h"
+#include "TbsSkinFilterComboBox.h"
+#include "TbsSkinForm.h"
+#include "TbsSkinMessageForm.h"
+#include "TbsSkinMenuSpeedButton.h"
+#include "TbsSkinPanel.h"
+#include "TbsSkinScrollBar.h"
+#include "TbsSkinShellComboBox.h"
+#include "TbsSkinSpeedButton.h"
+#include "TbsSkinStdLabel.h"
+#include "TbsSkinToolBar.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr int DefaultClientWidth = 450, DefaultClientHeight = 290;
+
+bool IsAbsolutePath(const std::string& path) {
+    return (path.size() >= 2 && path[1] == ':') || (path.size() >= 2 && path[0] == '\\' && path[1] == '\\');
+}
+
+// The system's text for an error code, without the trailing line break.
+std::string SystemErrorText(DWORD code) {
+    char buffer[512] = {};
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                               sizeof buffer, nullptr);
+    std::string text = n ? Trim(std::string(buffer, n)) : std::string();
+    return text.empty() ? Format("System error %lu.", static_cast<unsigned long>(code)) : text;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '\\') return folder + name;
+    return folder + "\\" + name;
+}
+
+// A control of the bottom row at its place, keeping its distances to the edges in anchors.
+template <typename T>
+T* Place(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, TAnchors anchors) {
+    T* c = new T(owner);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    c->SetAnchors(anchors);
+    return c;
+}
+
+TbsSkinStdLabel* MakeLabel(TComponent* owner, TWinControl* parent) {
+    auto* l = new TbsSkinStdLabel(owner);
+    l->SetParent(parent);
+    return l;
+}
+
+const TbsFileViewStyle ViewStyles[] = {TbsFileViewStyle::vsIcon, TbsFileViewStyle::vsSmallIcon,
+                                       TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport};
+
+}  // namespace
+
+TbsOpenDlgForm::TbsOpenDlgForm(TComponent* owner) : TForm(owner) {
+    // The skinned frame first, so the window is made without the system's caption.
+    bsSkinForm1 = new TbsSkinForm(this);
+    bsSkinForm1->SetBorderIcons(0);
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+    SetBorderIcons(biSystemMenu);
+    SetPosition(TPosition::poScreenCenter);
+    KeyPreview = true;
+    HandleNeeded();
+    SetClientSize(DefaultClientWidth, DefaultClientHeight);
+    ShowError = [this](const std::string& message) {
+        bsSkinMessageBox(bsSkinForm1->SkinData(), FCtrlSkin, "Error", message);
+    };
+
+    BuildToolBar();
+    BuildBottomPanel();
+    BuildListPanel();
+
+    for (int i = 0; i < 4; ++i) {
+        TMenuItem* item = ViewMenu.Add("", [this, i](TObject*) { SetViewStyle(ViewStyles[i]); });
+        item->RadioItem = true;
+    }
+    ApplyTexts();
+    SetViewStyle(TbsFileViewStyle::vsList);
+    SetActiveControl(FileNameEdit);
+    OnShow = [this](TObject*) {
+        if (FileNameEdit->CanFocus()) FileNameEdit->SetFocus();
+    };
+}
+
+TbsOpenDlgForm::~TbsOpenDlgForm() = default;
+
+void TbsOpenDlgForm::BuildToolBar() {
+    ToolPanel = new TbsSkinToolBar(this);
+    ToolPanel->SetParent(this);
+    ToolPanel->SetHeight(25);
+    ToolPanel->SetAlign(TAlign::alTop);
+    ToolPanel->SetSkinDataName("toolpanel");
+    ToolPanel->SetBorderStyle(TbsSkinBorderStyle::bvNone);
+
+    LeftSpacer = new TbsSkinBevel(this);
+    LeftSpacer->SetParent(ToolPanel);
+    LeftSpacer->SetWidth(10);
+    LeftSpacer->SetShape(TBevelShape::bsSpacer);
+    LeftSpacer->SetAlign(TAlign::alLeft);
+
+    LookInLabel = MakeLabel(this, ToolPanel);
+    LookInLabel->SetAutoSize(true);
+    LookInLabel->SetLayout(TTextLayout::tlCenter);
+    LookInLabel->SetAlign(TAlign::alLeft);
+
+    // Right-aligned controls line up from the right edge in creation order.
+    auto makeButton = [this](const char* glyph, TNotifyEvent onClick) {
+        auto* b = new TbsSkinSpeedButton(this);
+        b->SetParent(ToolPanel);
+        b->SetWidth(27);
+        b->SetHeight(25);
+        b->SetSkinDataName("toolbutton");
+        LoadDialogGlyph(b->Glyph(), glyph);
+        b->SetShowHint(true);
+        b->OnClick = std::move(onClick);
+        b->SetAlign(TAlign::alRight);
+        return b;
+    };
+    ViewButton = new TbsSkinMenuSpeedButton(this);
+    ViewButton->SetParent(ToolPanel);
+    ViewButton->SetWidth(37);
+    ViewButton->SetHeight(25);
+    ViewButton->SetSkinDataName("toolmenubutton");
+    LoadDialogGlyph(ViewButton->Glyph(), "BS_LVSTYLE");
+    ViewButton->SetShowHint(true);
+    ViewButton->SetSkinPopupMenu(&ViewMenu);
+    ViewButton->SetAlign(TAlign::alRight);
+    RightSpacer = new TbsSkinBevel(this);
+    RightSpacer->SetParent(ToolPanel);
+    RightSpacer->SetWidth(10);
+    RightSpacer->SetShape(TBevelShape::bsSpacer);
+    RightSpacer->SetAlign(TAlign::alRight);
+    NewFolderButton = makeButton("BS_NEWFOLDER", [this](TObject*) { MakeNewFolder(); });
+    UpButton = makeButton("BS_UP", [this](TObject*) { GoUp(); });
+    BackButton = makeButton("BS_BACK", [this](TObject*) { GoBack(); });
+
+    ShellBox = new TbsSkinShellComboBox(this);
+    ShellBox->SetParent(ToolPanel);
+    ShellBox->SetWidth(190);
+    ShellBox->SetDropDownCount(10);
+    ShellBox->SetSkinDataName("combobox");
+    ShellBox->SetAnchors(akLeft | akTop | akRight);
+}
+
+void TbsOpenDlgForm::PlaceShellBox() {
+    // Between the label and the Back button, centred in the bar's height; it keeps its
+    // distance to the buttons as the window is sized.
+    const int left = LookInLabel->Left() + LookInLabel->Width() + 2;
+    const int right = BackButton->Left() - 4;
+    const int height = ShellBox->Height();
+    ShellBox->SetBounds(left, std::max(0, (ToolPanel->ClientHeight() - height) / 2), std::max(40, right - left), height);
+}
+
+void TbsOpenDlgForm::BuildListPanel() {
+    ListPanel = new TbsSkinPanel(this);
+    ListPanel->SetParent(this);
+    ListPanel->SetCaption("");
+    ListPanel->SetBorderStyle(TbsSkinBorderStyle::bvFrame);
+    ListPanel->SetAlign(TAlign::alClient);
+
+    HScrollBar = new TbsSkinScrollBar(this);
+    HScrollBar->SetParent(ListPanel);
+    HScrollBar->SetKind(TScrollBarKind::sbHorizontal);
+    HScrollBar->SetSkinDataName("hscrollbar");
+    HScrollBar->SetHeight(19);
+    HScrollBar->SetAlign(TAlign::alBottom);
+    HScrollBar->SetEnabled(false);
+    VScrollBar = new TbsSkinScrollBar(this);
+    VScrollBar->SetParent(ListPanel);
+    VScrollBar->SetKind(TScrollBarKind::sbVertical);
+    VScrollBar->SetSkinDataName("vscrollbar");
+    VScrollBar->SetWidth(19);
+    VScrollBar->SetAlign(TAlign::alRight);
+    VScrollBar->SetEnabled(false);
+
+    FileListView = new TbsSkinFileListView(this);
+    FileListView->SetParent(ListPanel);
+    FileListView->SetAlign(TAlign::alClient);
+    FileListView->SetHScrollBar(HScrollBar);
+    FileListView->SetVScrollBar(VScrollBar);
+    FileListView->SetTabStop(true);
+    FileListView->OnFolderChange = [this](TObject*) { FolderChanged(); };
+    FileListView->OnSelectionChange = [this](TObject*) { SelectionChanged(); };
+    FileListView->OnFileAccept = [this](int index) { FileAccepted(index); };
+    ShellBox->SetFileList(FileListView);
+}
+
+void TbsOpenDlgForm::BuildBottomPanel() {
+    BottomPanel = new TbsSkinPanel(this);
+    BottomPanel->SetParent(this);
+    BottomPanel->SetCaption("");
+    BottomPanel->SetHeight(80);
+    BottomPanel->SetBorderStyle(TbsSkinBorderStyle::bvNone);
+    BottomPanel->SetAlign(TAlign::alBottom);
+    const int w = ClientWidth();
+
+    FileNameLabel = MakeLabel(this, BottomPanel);
+    FileNameLabel->SetBounds(10, 10, 55, 16);
+    FileNameEdit = Place<TbsSkinEdit>(this, BottomPanel, 70, 10, w - 160, 21, akLeft | akTop | akRight);
+    FileNameEdit->SetTabStop(true);
+    FileNameEdit->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FileNameKeyDown(key, shift); };
+
+    FileTypeLabel = MakeLabel(this, BottomPanel);
+    FileTypeLabel->SetBounds(10, 45, 55, 16);
+    FilterComboBox = Place<TbsSkinFilterComboBox>(this, BottomPanel, 70, 45, w - 160, 21, akLeft | akTop | akRight);
+    FilterComboBox->OnChange = [this](TObject*) { FilterChanged(); };
+
+    OpenButton = Place<TbsSkinButton>(this, BottomPanel, w - 80, 10, 70, 25, akTop | akRight);
+    OpenButton->SetCanFocused(true);
+    OpenButton->OnClick = [this](TObject*) { Accept(); };
+    CancelButton = Place<TbsSkinButton>(this, BottomPanel, w - 80, 45, 70, 25, akTop | akRight);
+    CancelButton->SetCanFocused(true);
+    CancelButton->SetModalResult(mrCancel);
+    CancelButton->SetCancel(true);
+}
+
+std::string TbsOpenDlgForm::Text(const char* name, const char* fallback) const {
+    return bsSkinString(FCtrlSkin, name, fallback);
+}
+
+void TbsOpenDlgForm::ApplyTexts() {
+    LookInLabel->SetCaption(Text("FLV_LOOKIN", "Look in: "));
+    BackButton->SetHint(Text("MSG_BTN_BACK_HINT", "Go To Last Folder Visited"));
+    UpButton->SetHint(Text("MSG_BTN_UP_HINT", "Up One Level"));
+    NewFolderButton->SetHint(Text("MSG_BTN_NEWFOLDER_HINT", "Create New Folder"));
+    ViewButton->SetHint(Text("MSG_BTN_VIEWMENU_HINT", "View Menu"));
+    const char* names[] = {"MSG_LV_ICON", "MSG_LV_SMALLICON", "MSG_LV_LIST", "MSG_LV_DETAILS"};
+    const char* captions[] = {"Large icons", "Small icons", "List", "Details"};
+    for (int i = 0; i < 4; ++i) ViewMenu.Items(i)->Caption = Text(names[i], captions[i]);
+    OpenButton->SetCaption(Text("MSG_BTN_OPEN", "&Open"));
+    CancelButton->SetCaption(Text("MSG_BTN_CANCEL", "Cancel"));
+    FileNameLabel->SetCaption(Text("MSG_FILENAME", "File name:"));
+    FileTypeLabel->SetCaption(Text("MSG_FILETYPE", "File type:"));
+    PlaceShellBox();
+    FitFieldLabels();
+}
+
+void TbsOpenDlgForm::FitFieldLabels() {
+    // A label wider than the room before its field (a skin's larger font, a longer text) moves
+    // both fields right; they keep their right edges.
+    const int labels = std::max(FileNameLabel->Left() + FileNameLabel->Width(), FileTypeLabel->Left() + FileTypeLabel->Width());
+    const int left = std::max(70, labels + 2);
+    for (TControl* field : std::initializer_list<TControl*>{FileNameEdit, FilterComboBox}) {
+        const int right = field->Left() + field->Width();
+        field->SetBounds(left, field->Top(), right - left, field->Height());
+    }
+}
+
+void TbsOpenDlgForm::SetCtrlSkinData(TbsSkinData* data) {
+    FCtrlSkin = data;
+    ShellBox->SetSkinDataName(bsFindControlIndex(data, "toolcombobox") >= 0 ? "toolcombobox" : "combobox");
+    for (TbsSkinControl* c : std::initializer_list<TbsSkinControl*>{
+             ToolPanel, ShellBox, BackButton, UpButton, NewFolderButton, ViewButton, ListPanel, HScrollBar,
+             VScrollBar, BottomPanel, FilterComboBox, OpenButton, CancelButton})
+        c->SetSkinData(data);
+    for (TbsSkinStdLabel* l : {LookInLabel, FileNameLabel, FileTypeLabel}) l->SetSkinData(data);
+    LeftSpacer->SetSkinData(data);
+    RightSpacer->SetSkinData(data);
+    FileNameEdit->SetSkinData(data);
+    FileListView->SetSkinData(data);
+    ViewButton->SetMenuSkinData(data);
+    ApplyTexts();
+}
+
+void TbsOpenDlgForm::SetCtrlAlphaBlend(bool on, int value, bool animation) {
+    for (TbsSkinCustomComboBox* c : std::initializer_list<TbsSkinCustomComboBox*>{ShellBox, FilterComboBox}) {
+        c->AlphaBlend = on;
+        c->AlphaBlendValue = value;
+        c->AlphaBlendAnimation = animation;
+    }
+    ViewButton->Menu().AlphaBlend = on;
+    ViewButton->Menu().AlphaBlendValue = static_cast<BYTE>(value);
+    ViewButton->Menu().AlphaBlendAnimation = animation;
+    bsSkinForm1->MenusAlphaBlend = on;
+    bsSkinForm1->MenusAlphaBlendValue = value;
+    bsSkinForm1->MenusAlphaBlendAnimation = animation;
+}
+
+void TbsOpenDlgForm::SetDefaultFont(const TFont& font) {
+    for (TbsSkinCustomControl* c : std::initializer_list<TbsSkinCustomControl*>{OpenButton, CancelButton, ShellBox}) {
+        c->DefaultFont().Assign(font);
+        c->Invalidate();
+    }
+    FileListView->DefaultFont().Assign(font);
+}
+
+void TbsOpenDlgForm::SetViewStyle(TbsFileViewStyle style) {
+    FileListView->SetViewStyle(style);
+    for (int i = 0; i < 4; ++i) ViewMenu.Items(i)->Checked = ViewStyles[i] == style;
+}
+
+bool TbsOpenDlgForm::OpenStartFolder(const std::string& folder) { return FileListView->OpenPath(folder); }
+
+void TbsOpenDlgForm::FolderChanged() {
+    const TShellItem& folder = FileListView->Folder();
+    if (!FGoingBack && (FHistory.empty() || !FHistory.back().SameAs(folder))) FHistory.push_back(folder);
+    FileListView->FocusFirstItem();
+    if (OnFolderChange) OnFolderChange(this);
+}
+
+void TbsOpenDlgForm::GoBack() {
+    if (FHistory.size() < 2) return;
+    // The last entry is the folder shown now; the one before it is where the user came from.
+    const TShellItem target = FHistory[FHistory.size() - 2];
+    FGoingBack = true;
+    bool opened = false;
+    try {
+        opened = FileListView->OpenFolder(target);
+    } catch (...) {
+        FGoingBack = false;
+        throw;
+    }
+    FGoingBack = false;
+    if (opened) FHistory.pop_back();
+    else FHistory.erase(FHistory.end() - 2);  // gone meanwhile: forget it, stay here
+}
+
+void TbsOpenDlgForm::GoUp() { FileListView->Up(); }
+
+void TbsOpenDlgForm::MakeNewFolder() {
+    const std::string folder = FileListView->FolderPath();
+    const std::string name = Text("MSG_NEWFOLDER", "New Folder");
+    if (folder.empty()) {
+        ShowError(Format("Cannot create \"%s\" here: this is no folder of the file system.", name.c_str()));
+        return;
+    }
+    const std::string path = JoinPath(folder, name);
+    if (!DirectoryExists(path) && !::CreateDirectoryA(path.c_str(), nullptr)) {
+        const DWORD code = ::GetLastError();
+        ShowError(Format("Cannot create the folder \"%s\".\n%s", path.c_str(), SystemErrorText(code).c_str()));
+        return;
+    }
+    FileListView->Refresh();
+    for (int i = 0; i < FileListView->ItemCount(); ++i)
+        if (FileListView->IsFolder(i) && SameText(FileListView->ItemName(i), name)) {
+            FileListView->SetItemIndex(i);
+            break;
+        }
+}
+
+void TbsOpenDlgForm::SelectionChanged() {
+    const int index = FileListView->ItemIndex();
+    if (index >= 0 && !FileListView->IsFolder(index)) FileNameEdit->SetText(FileListView->ItemName(index));
+}
+
+void TbsOpenDlgForm::FileAccepted(int index) {
+    const std::string path = FileListView->ItemPath(index);
+    if (path.empty()) return;  // a virtual item has no file to give back
+    FFileName = path;
+    SetModalResult(mrOk);
+}
+
+void TbsOpenDlgForm::FilterChanged() { FileListView->SetMask(FilterComboBox->Mask()); }
+
+void TbsOpenDlgForm::Accept() {
+    const int index = FileListView->ItemIndex();
+    const bool fileSelected = index >= 0 && !FileListView->IsFolder(index);
+    if (CheckFileExists && !fileSelected) return;
+    const std::string typed = Trim(FileNameEdit->Text());
+    if (typed.empty()) return;
+    if (CheckFileExists) {
+        FFileName = FileListView->ItemPath(index);
+        if (!FFileName.empty() && FileExists(FFileName)) SetModalResult(mrOk);
+        else FFileName.clear();
+        return;
+    }
+    if (fileSelected) FFileName = FileListView->ItemPath(index);
+    else if (IsAbsolutePath(typed)) FFileName = typed;
+    else if (!FileListView->FolderPath().empty()) FFileName = JoinPath(FileListView->FolderPath(), typed);
+    else return;  // no file-system folder to put the name in
+    SetModalResult(mrOk);
+}
+
+void TbsOpenDlgForm::FileNameEnter() {
+    const std::string text = Trim(FileNameEdit->Text());
+    if (text.find('*') != std::string::npos) {
+        FileListView->SetMask(text);
+        return;
+    }
+    if (text.find('\\') != std::string::npos) {
+        const std::string path = IsAbsolutePath(text) ? text : JoinPath(FileListView->FolderPath(), text);
+        if (DirectoryExists(path)) {
+            if (FileListView->OpenPath(path)) FileNameEdit->SetText("");
+            else ShowError(Format("Error setting path: \"%s\"", path.c_str()));
+            return;
+        }
+    }
+    Accept();
+}
+
+void TbsOpenDlgForm::FileNameKeyDown(WORD& key, TShiftState shift) {
+    if (shift & (ssAlt | ssCtrl)) return;
+    if (key == VK_RETURN) {
+        key = 0;
+        FileNameEnter();
+    } else if (key == VK_ESCAPE) {
+        key = 0;
+        SetModalResult(mrCancel);
+    }
+}
+
+}  // namespace corvelle

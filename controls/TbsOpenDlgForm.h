@@ -1,0 +1,110 @@
+// The window of the skinned open dialog: a tool bar (folder combo, Back, Up, New folder, View
+// menu), the shell file list with its skinned scroll bars, and the file-name edit, file-type
+// combo, Open and Cancel below. TbsSkinOpenDialog builds it for one Execute.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "Menus.h"
+#include "ShellItem.h"
+#include "TbsSkinFileListView.h"
+
+namespace corvelle {
+
+class TbsSkinForm;
+class TbsSkinData;
+class TbsSkinToolBar;
+class TbsSkinBevel;
+class TbsSkinStdLabel;
+class TbsSkinShellComboBox;
+class TbsSkinSpeedButton;
+class TbsSkinMenuSpeedButton;
+class TbsSkinPanel;
+class TbsSkinScrollBar;
+class TbsSkinEdit;
+class TbsSkinFilterComboBox;
+class TbsSkinButton;
+
+class TbsOpenDlgForm : public TForm {
+public:
+    explicit TbsOpenDlgForm(TComponent* owner);
+    ~TbsOpenDlgForm() override;
+
+    TbsSkinForm* bsSkinForm1 = nullptr;
+    TbsSkinToolBar* ToolPanel = nullptr;
+    TbsSkinBevel* LeftSpacer = nullptr;
+    TbsSkinStdLabel* LookInLabel = nullptr;
+    TbsSkinShellComboBox* ShellBox = nullptr;
+    TbsSkinSpeedButton* BackButton = nullptr;
+    TbsSkinSpeedButton* UpButton = nullptr;
+    TbsSkinSpeedButton* NewFolderButton = nullptr;
+    TbsSkinBevel* RightSpacer = nullptr;
+    TbsSkinMenuSpeedButton* ViewButton = nullptr;
+    TbsSkinPanel* ListPanel = nullptr;
+    TbsSkinScrollBar* HScrollBar = nullptr;
+    TbsSkinScrollBar* VScrollBar = nullptr;
+    TbsSkinFileListView* FileListView = nullptr;
+    TbsSkinPanel* BottomPanel = nullptr;
+    TbsSkinStdLabel* FileNameLabel = nullptr;
+    TbsSkinEdit* FileNameEdit = nullptr;
+    TbsSkinStdLabel* FileTypeLabel = nullptr;
+    TbsSkinFilterComboBox* FilterComboBox = nullptr;
+    TbsSkinButton* OpenButton = nullptr;
+    TbsSkinButton* CancelButton = nullptr;
+    // The View menu: Large icons, Small icons, List, Details (radio items, in that order).
+    TMenuItem ViewMenu{""};
+
+    bool CheckFileExists = true;
+    TNotifyEvent OnFolderChange;
+    // The path accepted by the last Accept (empty until then).
+    const std::string& FileName() const { return FFileName; }
+
+    // Every control's skin, and the texts of its string table where it has one.
+    void SetCtrlSkinData(TbsSkinData* data);
+    // Alpha settings of the drop-down lists and the View menu.
+    void SetCtrlAlphaBlend(bool on, int value, bool animation);
+    void SetDefaultFont(const TFont& font);
+    void SetViewStyle(TbsFileViewStyle style);
+    // Opens the start folder and puts name into the file-name edit; false when the folder
+    // cannot be read.
+    bool OpenStartFolder(const std::string& folder);
+
+    // The Open button's rules (see the component); Escape and Cancel close with cancel.
+    void Accept();
+    // Enter in the file-name edit: a mask, a folder path, or Accept.
+    void FileNameEnter();
+    void GoBack();
+    void GoUp();
+    // Makes "New Folder" (or the string table's name) in the current folder unless it exists.
+    void MakeNewFolder();
+    // Visited folders, oldest first.
+    const std::vector<TShellItem>& History() const { return FHistory; }
+
+    // Shows a failure without closing the window (a skinned message box; tests replace it).
+    std::function<void(const std::string& message)> ShowError;
+
+private:
+    void BuildToolBar();
+    void PlaceShellBox();
+    void FitFieldLabels();
+    void BuildListPanel();
+    void BuildBottomPanel();
+    void FolderChanged();
+    void SelectionChanged();
+    void FileAccepted(int index);
+    void FilterChanged();
+    void FileNameKeyDown(WORD& key, TShiftState shift);
+    std::string Text(const char* name, const char* fallback) const;
+    void ApplyTexts();
+
+    std::string FFileName;
+    std::vector<TShellItem> FHistory;
+    bool FGoingBack = false;
+    TbsSkinData* FCtrlSkin = nullptr;
+};
+
+}  // namespace corvelle

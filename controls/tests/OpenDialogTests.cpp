@@ -1,0 +1,567 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuiltinSkin.h"
+#include "GuiTestSupport.h"
+#include "TestFolders.h"
+#include "SkinData.h"
+#include "SysUtils.h"
+#include "TbsOpenDlgForm.h"
+#include "TbsSkinButton.h"
+#include "TbsSkinEdit.h"
+#include "TbsSkinFilterComboBox.h"
+#include "TbsSkinForm.h"
+#include "TbsSkinMenuSpeedButton.h"
+#include "TbsSkinMessageForm.h"
+#include "TbsSkinOpenDialog.h"
+#include "TbsSkinPanel.h"
+#include "TbsSkinShellComboBox.h"
+#include "TbsSkinSpeedButton.h"
+#include "TbsSkinStdLabel.h"
+#include "TbsSkinToolBar.h"
+
+using namespace corvelle;
+using namespace corvelle::test;
+
+namespace {
+
+bool SamePath(const std::string& a, const std::string& b) {
+    auto strip = [](std::string s) {
+        while (s.size() > 3 && (s.back() == '\\' || s.back() == '/')) s.pop_back();
+        return s;
+    };
+    return ::lstrcmpiA(strip(a).c_str(), strip(b).c_str()) == 0;
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return ExtractFilePath(path);
+}
+
+// What a test does inside the modal loop of Execute: run from a thread timer once the window
+// is up, so the loop dispatches it like any user input.
+std::function<void()> gInside;
+void CALLBACK RunInside(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    auto action = std::move(gInside);
+    gInside = nullptr;
+    if (action) action();
+}
+
+// root: folders "alpha" (with alpha\inner) and "beta"; files "a.txt", "b.doc", "c.png",
+// "notes.TXT".
+class OpenDialogTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        char temp[MAX_PATH] = {};
+        ::GetTempPathA(MAX_PATH, temp);
+        Root = std::string(temp) + "corvelle-open-" + std::to_string(::GetCurrentProcessId());
+        RemoveTree(Root);
+        ASSERT_TRUE(::CreateDirectoryA(Root.c_str(), nullptr));
+        for (const char* d : {"\\alpha", "\\alpha\\inner", "\\beta"})
+            ASSERT_TRUE(::CreateDirectoryA((Root + d).c_str(), nullptr));
+        for (const char* f : {"\\a.txt", "\\b.doc", "\\c.png", "\\notes.TXT"}) MakeFile(Root + f);
+        Dialog = std::make_unique<TbsSkinOpenDialog>(nullptr);
+        Dialog->SetFileName(Root + "\\");
+    }
+    void TearDown() override {
+        Dialog.reset();
+        GuiTest::TearDown();
+        RemoveTree(Root);
+    }
+
+    // Runs Execute; action acts on the open window (errors are recorded, not shown). A window
+    // the action leaves open is cancelled.
+    bool Run(std::function<void(TbsOpenDlgForm&)> action) {
+        bool acted = false;
+        Dialog->OnShowForm = [&](TbsOpenDlgForm& form) {
+            form.ShowError = [this](const std::string& message) { Errors.push_back(message); };
+            gInside = [&, action, f = &form] {
+                acted = true;
+                action(*f);
+                if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
+            };
+            ::SetTimer(nullptr, 0, 1, &RunInside);
+        };
+        bool result = Dialog->Execute();
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(Dialog->Form(), nullptr);
+        return result;
+    }
+
+    // What the list shows, sorted (the order is the shell's).
+    static std::vector<std::string> Names(TbsOpenDlgForm& f) {
+        std::vector<std::string> names;
+        for (int i = 0; i < f.FileListView->ItemCount(); ++i) names.push_back(f.FileListView->ItemName(i));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static void Select(TbsOpenDlgForm& f, const std::string& name) {
+        for (int i = 0; i < f.FileListView->ItemCount(); ++i)
+            if (f.FileListView->ItemName(i) == name) {
+                f.FileListView->SetItemIndex(i);
+                return;
+            }
+        ADD_FAILURE() << name << " is not listed";
+    }
+    static std::string Folder(TbsOpenDlgForm& f) { return f.FileListView->FolderPath(); }
+
+    std::string Root;
+    std::unique_ptr<TbsSkinOpenDialog> Dialog;
+    std::vector<std::string> Errors;
+};
+
+}  // namespace
+
+TEST(OpenDialogStartFolder, FileNameFolderThenInitialDirWhenItExistsElseTheProgramFolder) {
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string existing = temp;
+    const std::string program = "C:\\Program\\";
+    struct Case {
+        std::string fileName, initialDir, expected;
+    } cases[] = {
+        {"D:\\texts\\a.txt", existing, "D:\\texts\\"},  // the file's folder wins, even a missing one
+        {"D:\\texts\\", "", "D:\\texts\\"},
+        {"", "", program},
+        {"a.txt", "", program},
+        {"a.txt", existing, existing},
+        {"", existing + "no such folder", program},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TbsSkinOpenDialog::StartFolder(c.fileName, c.initialDir, program), c.expected)
+            << c.fileName << " | " << c.initialDir;
+}
+
+TEST_F(OpenDialogTest, DefaultsOfTheComponent) {
+    TbsSkinOpenDialog d(nullptr);
+    EXPECT_EQ(d.Title(), "Open file");
+    EXPECT_EQ(d.Filter, "All files|*.*");
+    EXPECT_EQ(d.FilterIndex, 1);
+    EXPECT_TRUE(d.CheckFileExists);
+    EXPECT_FALSE(d.MultiSelection);
+    EXPECT_EQ(d.AlphaBlendValue, 225);
+    EXPECT_EQ(d.CtrlAlphaBlendValue, 225);
+    EXPECT_EQ(d.LVHeaderSkinDataName, "resizebutton");
+    EXPECT_EQ(d.DefaultFont().Name(), "Arial");
+    EXPECT_EQ(d.DefaultFont().Height(), 14);
+    EXPECT_EQ(d.ViewStyle(), TbsFileViewStyle::vsList);
+}
+
+TEST_F(OpenDialogTest, StartsInTheFileNamesFolderOrTheProgramFolderWithTheNameInTheEdit) {
+    Dialog->SetFileName(Root + "\\alpha\\wanted.txt");
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(f.FileNameEdit->Text(), "wanted.txt");
+        EXPECT_TRUE(f.FileNameEdit->Focused());
+        EXPECT_EQ(f.Caption(), "Open file");
+    });
+    for (const std::string& initialDir : {std::string(), Root + "\\missing"}) {
+        Dialog->SetFileName("");
+        Dialog->InitialDir = initialDir;
+        Run([&](TbsOpenDlgForm& f) { EXPECT_TRUE(SamePath(Folder(f), ProgramFolder())) << Folder(f); });
+    }
+    Dialog->InitialDir = Root + "\\beta";
+    Run([&](TbsOpenDlgForm& f) { EXPECT_TRUE(SamePath(Folder(f), Root + "\\beta")) << Folder(f); });
+    // A folder that went away falls back to the program's.
+    Dialog->SetFileName(Root + "\\gone\\x.txt");
+    Run([&](TbsOpenDlgForm& f) { EXPECT_TRUE(SamePath(Folder(f), ProgramFolder())) << Folder(f); });
+}
+
+TEST_F(OpenDialogTest, TheFilterGivesTheTypesAndTheChosenTypeMasksTheFilesNotTheFolders) {
+    Dialog->Filter = "Text|*.txt;*.doc|All|*.*";
+    Run([&](TbsOpenDlgForm& f) {
+        ASSERT_EQ(f.FilterComboBox->Items().Count(), 2);
+        EXPECT_EQ(f.FilterComboBox->Items().Strings(0), "Text");
+        EXPECT_EQ(f.FilterComboBox->Items().Strings(1), "All");
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"a.txt", "alpha", "b.doc", "beta", "notes.TXT"}));
+        f.FilterComboBox->SetItemIndex(1);
+        EXPECT_EQ(Names(f).size(), 6u);
+        EXPECT_TRUE(f.FileListView->ItemCount() == 6 && f.FileListView->IsFolder(0) && f.FileListView->IsFolder(1));
+    });
+    EXPECT_EQ(Dialog->FilterIndex, 2);  // written back on close
+    Run([&](TbsOpenDlgForm& f) { EXPECT_EQ(f.FilterComboBox->ItemIndex(), 1); });
+}
+
+TEST_F(OpenDialogTest, AcceptingFollowsCheckFileExistsTheSelectionAndTheTypedName) {
+    struct Case {
+        const char* what;
+        bool checkFileExists;
+        const char* select;  // "" for none
+        const char* typed;   // typed after selecting (nullptr: keep what the selection copied)
+        bool accepted;
+        const char* expected;  // relative to Root
+    } cases[] = {
+        {"typed name alone, must exist", true, "", "a.txt", false, ""},
+        {"selected file", true, "a.txt", nullptr, true, "\\a.txt"},
+        {"selected folder", true, "alpha", "alpha", false, ""},
+        {"selected file, edit emptied", true, "a.txt", "", false, ""},
+        {"typed name, need not exist", false, "", "new.txt", true, "\\new.txt"},
+        {"selected file wins over the typed name", false, "b.doc", "other.txt", true, "\\b.doc"},
+        {"typed full path", false, "", nullptr, true, "\\beta\\x.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialog->CheckFileExists = c.checkFileExists;
+        Dialog->SetFileName(Root + "\\previous.txt");
+        bool stayedOpen = false;
+        const bool result = Run([&](TbsOpenDlgForm& f) {
+            f.FileNameEdit->SetText("");
+            if (*c.select) Select(f, c.select);
+            if (c.typed) f.FileNameEdit->SetText(c.typed);
+            else if (!*c.select) f.FileNameEdit->SetText(Root + "\\beta\\x.txt");
+            Click(f.OpenButton, 10, 10);
+            stayedOpen = f.ModalResult() == mrNone;
+        });
+        EXPECT_EQ(result, c.accepted);
+        EXPECT_EQ(stayedOpen, !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(SamePath(Dialog->FileName(), Root + c.expected)) << Dialog->FileName();
+        } else {
+            EXPECT_EQ(Dialog->FileName(), Root + "\\previous.txt");
+        }
+    }
+}
+
+TEST_F(OpenDialogTest, SelectingAFileCopiesItsNameAndAFileGoneMeanwhileIsNotAccepted) {
+    const bool result = Run([&](TbsOpenDlgForm& f) {
+        Select(f, "c.png");
+        EXPECT_EQ(f.FileNameEdit->Text(), "c.png");
+        Select(f, "beta");
+        EXPECT_EQ(f.FileNameEdit->Text(), "c.png");  // a folder leaves the name
+        Select(f, "a.txt");
+        ::DeleteFileA((Root + "\\a.txt").c_str());
+        f.Accept();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(f.FileName(), "");
+    });
+    EXPECT_FALSE(result);
+}
+
+TEST_F(OpenDialogTest, EnterAndDoubleClickOnAFileAcceptItEnterOnAFolderOpensIt) {
+    const bool byEnter = Run([&](TbsOpenDlgForm& f) {
+        Select(f, "alpha");
+        KeyDown(f.FileListView, VK_RETURN);
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        KeyDown(f.FileListView, VK_BACK);
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        Select(f, "b.doc");
+        KeyDown(f.FileListView, VK_RETURN);
+    });
+    EXPECT_TRUE(byEnter);
+    EXPECT_TRUE(SamePath(Dialog->FileName(), Root + "\\b.doc"));
+
+    const bool byDoubleClick = Run([&](TbsOpenDlgForm& f) {
+        Select(f, "c.png");
+        const int i = f.FileListView->ItemIndex();
+        RECT r{LVIR_LABEL, 0, 0, 0};
+        ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONUP, 0, at);
+    });
+    EXPECT_TRUE(byDoubleClick);
+    EXPECT_TRUE(SamePath(Dialog->FileName(), Root + "\\c.png"));
+    ASSERT_EQ(Dialog->Files().Count(), 1);
+    EXPECT_TRUE(SamePath(Dialog->Files().Strings(0), Root + "\\c.png"));
+}
+
+TEST_F(OpenDialogTest, CancelAndEscapeKeepTheFileName) {
+    struct Case {
+        const char* what;
+        std::function<void(TbsOpenDlgForm&)> close;
+    } cases[] = {
+        {"Cancel button", [](TbsOpenDlgForm& f) { Click(f.CancelButton, 10, 10); }},
+        {"Escape in the file-name edit", [](TbsOpenDlgForm& f) { KeyDown(f.FileNameEdit, VK_ESCAPE); }},
+        {"Escape in the list",
+         [](TbsOpenDlgForm& f) {
+             f.FileListView->SetFocus();
+             KeyDown(f.FileListView, VK_ESCAPE);
+         }},
+    };
+    Dialog->SetFileName(Root + "\\kept.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TModalResult closedWith = mrNone;
+        const bool result = Run([&](TbsOpenDlgForm& f) {
+            Select(f, "a.txt");
+            c.close(f);
+            closedWith = f.ModalResult();
+        });
+        EXPECT_EQ(closedWith, mrCancel);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(Dialog->FileName(), Root + "\\kept.txt");
+    }
+}
+
+TEST_F(OpenDialogTest, TheWindowTakesTheMouseFromTheButtonThatOpenedIt) {
+    auto* opener = new TbsSkinButton(form);
+    opener->SetParent(form);
+    opener->SetBounds(10, 10, 80, 25);
+    Press(opener, 5, 5);  // Execute runs from the press, as a menu or tool button may do
+    ASSERT_EQ(::GetCapture(), opener->Handle());
+    HWND capturedInside = nullptr;
+    Run([&](TbsOpenDlgForm& f) {
+        capturedInside = ::GetCapture();
+        Click(f.CancelButton, 10, 10);
+    });
+    EXPECT_NE(capturedInside, opener->Handle());
+}
+
+TEST_F(OpenDialogTest, BackReturnsThroughTheVisitedFoldersAndUpGoesToTheParent) {
+    std::vector<std::string> changes;
+    Dialog->OnFolderChange = [&](TObject*) { changes.push_back("change"); };
+    Run([&](TbsOpenDlgForm& f) {
+        ASSERT_EQ(f.History().size(), 1u);
+        f.BackButton->Click();  // one entry: nothing to go back to
+        EXPECT_TRUE(SamePath(Folder(f), Root));
+        ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\alpha"));
+        ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\alpha\\inner"));
+        ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\alpha\\inner"));  // the same folder again: no new entry
+        EXPECT_EQ(f.History().size(), 3u);
+        EXPECT_EQ(f.FileListView->ItemIndex(), -1);
+        f.BackButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        f.BackButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        f.BackButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        // Back goes to the folder the current one was opened from, not to one left earlier.
+        ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\beta"));
+        f.BackButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        // Forward again, then up: Back returns to where Up started.
+        ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\beta"));
+        f.UpButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        f.BackButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\beta")) << Folder(f);
+        // The combo shows the folder the list is in.
+        const int entry = f.ShellBox->ItemIndex();
+        ASSERT_GE(entry, 0);
+        EXPECT_TRUE(SamePath(f.ShellBox->EntryFolder(entry).Path(), Root + "\\beta"));
+    });
+    EXPECT_GE(changes.size(), 7u);
+}
+
+TEST_F(OpenDialogTest, NewFolderIsMadeOnceAndAFailureIsShownWithTheWindowStillUsable) {
+    Run([&](TbsOpenDlgForm& f) {
+        f.NewFolderButton->Click();
+        EXPECT_TRUE(DirectoryExists(Root + "\\New Folder"));
+        EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "New Folder");
+        f.NewFolderButton->Click();
+        const std::vector<std::string> names = Names(f);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "New Folder"), 1);
+        EXPECT_TRUE(Errors.empty());
+
+        // The folder shown was removed behind the dialog's back.
+        ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\beta"));
+        ASSERT_TRUE(::RemoveDirectoryA((Root + "\\beta").c_str()));
+        f.NewFolderButton->Click();
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find(Root + "\\beta\\New Folder"), std::string::npos) << Errors[0];
+        EXPECT_FALSE(DirectoryExists(Root + "\\beta"));
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        f.UpButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root));
+    });
+    // A file of that name is in the way.
+    Errors.clear();
+    Dialog->SetFileName(Root + "\\alpha\\");
+    MakeFile(Root + "\\alpha\\New Folder");
+    Run([&](TbsOpenDlgForm& f) {
+        f.NewFolderButton->Click();
+        EXPECT_EQ(Errors.size(), 1u);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+    });
+}
+
+TEST_F(OpenDialogTest, SizeAndViewStyleAreRememberedAcrossExecute) {
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_EQ(f.ClientWidth(), 450);
+        EXPECT_EQ(f.ClientHeight(), 290);
+        EXPECT_TRUE(f.ViewMenu.Items(2)->Checked);  // List
+        f.SetClientSize(600, 420);
+        f.ViewMenu.Items(3)->Click();  // Details
+        EXPECT_EQ(f.FileListView->ViewStyle(), TbsFileViewStyle::vsReport);
+        EXPECT_TRUE(f.ViewMenu.Items(3)->Checked && !f.ViewMenu.Items(2)->Checked);
+    });
+    EXPECT_EQ(Dialog->DialogWidth, 600);
+    EXPECT_EQ(Dialog->DialogHeight, 420);
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_EQ(f.ClientWidth(), 600);
+        EXPECT_EQ(f.ClientHeight(), 420);
+        EXPECT_EQ(f.FileListView->ViewStyle(), TbsFileViewStyle::vsReport);
+        EXPECT_TRUE(f.ViewMenu.Items(3)->Checked);
+        // The bottom row keeps its distances to the right edge.
+        EXPECT_EQ(f.FileNameEdit->Width(), 600 - 160);
+        EXPECT_EQ(f.OpenButton->Left(), 600 - 80);
+        EXPECT_EQ(f.CancelButton->Left(), 600 - 80);
+    });
+}
+
+TEST_F(OpenDialogTest, LayoutAndTexts) {
+    Run([&](TbsOpenDlgForm& f) {
+        const int w = f.ClientWidth();
+        struct Place {
+            TControl* control;
+            RECT expected;  // left, top, right, bottom in the parent
+        } places[] = {
+            {f.ToolPanel, {0, 0, w, 25}},
+            {f.BottomPanel, {0, 290 - 80, w, 290}},
+            {f.FileNameLabel, {10, 10, -1, -1}},
+            {f.FileNameEdit, {70, 10, 70 + w - 160, 31}},
+            {f.FileTypeLabel, {10, 45, -1, -1}},
+            {f.FilterComboBox, {70, 45, 70 + w - 160, -1}},
+            {f.OpenButton, {w - 80, 10, w - 10, 35}},
+            {f.CancelButton, {w - 80, 45, w - 10, 70}},
+        };
+        for (const Place& p : places) {
+            SCOPED_TRACE(p.control->Name() + " " + p.control->Caption());
+            EXPECT_EQ(p.control->Left(), p.expected.left);
+            EXPECT_EQ(p.control->Top(), p.expected.top);
+            if (p.expected.right >= 0) {
+                EXPECT_EQ(p.control->Left() + p.control->Width(), p.expected.right);
+            }
+            if (p.expected.bottom >= 0) {
+                EXPECT_EQ(p.control->Top() + p.control->Height(), p.expected.bottom);
+            }
+        }
+        for (TControl* button : std::initializer_list<TControl*>{f.BackButton, f.UpButton, f.NewFolderButton}) {
+            EXPECT_EQ(button->Width(), 27);
+            EXPECT_EQ(button->Height(), 25);
+        }
+        EXPECT_EQ(f.ViewButton->Width(), 37);
+        // Left to right: the combo, Back, Up, New folder, a spacer, View.
+        EXPECT_LT(f.ShellBox->Left() + f.ShellBox->Width(), f.BackButton->Left() + 1);
+        EXPECT_LT(f.BackButton->Left(), f.UpButton->Left());
+        EXPECT_LT(f.UpButton->Left(), f.NewFolderButton->Left());
+        EXPECT_EQ(f.ViewButton->Left() - (f.NewFolderButton->Left() + 27), 10);
+        EXPECT_EQ(f.ViewButton->Left() + 37, f.ToolPanel->ClientWidth());
+        EXPECT_EQ(f.LookInLabel->Caption(), "Look in: ");
+        EXPECT_EQ(f.OpenButton->Caption(), "&Open");
+        EXPECT_EQ(f.CancelButton->Caption(), "Cancel");
+        EXPECT_EQ(f.BackButton->Hint(), "Go To Last Folder Visited");
+        EXPECT_EQ(f.ViewButton->Hint(), "View Menu");
+        ASSERT_EQ(f.ViewMenu.Count(), 4);
+        EXPECT_EQ(f.ViewMenu.Items(0)->Caption, "Large icons");
+        EXPECT_TRUE(f.ViewMenu.Items(0)->RadioItem);
+    });
+}
+
+TEST_F(OpenDialogTest, TheStringTableOfTheControlSkinGivesTheTexts) {
+    TbsSkinData skin;
+    TbsCompressedStoredSkin stored;
+    ApplyBuiltinSkin(skin, stored);
+    TbsResourceStrData strings;
+    TStringList lines;
+    lines.SetText("FLV_LOOKIN=Chercher :\r\nMSG_BTN_OPEN=&Ouvrir\r\nMSG_LV_DETAILS=D\xE9tails\r\nMSG_NEWFOLDER=Dossier\r\n");
+    strings.SetResStrings(lines);
+    skin.SetResourceStrData(&strings);
+    Dialog->SetSkinData(&skin);
+    Dialog->SetCtrlSkinData(&skin);
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_EQ(f.LookInLabel->Caption(), "Chercher :");
+        EXPECT_EQ(f.OpenButton->Caption(), "&Ouvrir");
+        EXPECT_EQ(f.ViewMenu.Items(3)->Caption, "D\xE9tails");
+        EXPECT_EQ(f.CancelButton->Caption(), "Cancel");  // the table's own English line
+        f.NewFolderButton->Click();
+        EXPECT_TRUE(DirectoryExists(Root + "\\Dossier"));
+    });
+    skin.SetResourceStrData(nullptr);
+    bsForgetSkinData(&skin);
+}
+
+TEST_F(OpenDialogTest, EnterInTheFileNameEditSetsAMaskOpensAFolderOrAccepts) {
+    Dialog->CheckFileExists = false;
+    const bool result = Run([&](TbsOpenDlgForm& f) {
+        f.FileNameEdit->SetText("*.png");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"alpha", "beta", "c.png"}));
+        EXPECT_EQ(f.ModalResult(), mrNone);
+
+        f.FileNameEdit->SetText("alpha\\inner");  // relative to the folder shown
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha\\inner")) << Folder(f);
+        f.FileNameEdit->SetText(Root + "\\beta");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\beta")) << Folder(f);
+        EXPECT_TRUE(Errors.empty());
+
+        // Not a folder: the name is accepted (it need not exist without CheckFileExists).
+        f.FileNameEdit->SetText("later.txt");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+    });
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(SamePath(Dialog->FileName(), Root + "\\beta\\later.txt")) << Dialog->FileName();
+}
+
+TEST_F(OpenDialogTest, SettingFileNameWhileTheWindowIsUpUpdatesTheEdit) {
+    Run([&](TbsOpenDlgForm& f) {
+        Dialog->SetFileName("C:\\somewhere\\given.txt");
+        EXPECT_EQ(f.FileNameEdit->Text(), "given.txt");
+        Dialog->SetTitle("Pick one");
+        EXPECT_EQ(f.Caption(), "Pick one");
+    });
+}
+
+TEST_F(OpenDialogTest, SkinnedLikeTheMainWindow) {
+    TbsSkinData skin;
+    TbsCompressedStoredSkin stored;
+    ApplyBuiltinSkin(skin, stored);
+    Dialog->SetSkinData(&skin);
+    Dialog->SetCtrlSkinData(&skin);
+    Dialog->DialogMinWidth = 520;  // wider than the default size
+    Dialog->DialogMinHeight = 260;
+    Dialog->AlphaBlend = true;
+    Dialog->AlphaBlendValue = 200;
+    Dialog->CtrlAlphaBlend = true;
+    Dialog->CtrlAlphaBlendValue = 150;
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_EQ(f.bsSkinForm1->SizeLimits.MinWidth, 520);
+        EXPECT_EQ(f.bsSkinForm1->SizeLimits.MinHeight, 260);
+        EXPECT_GE(f.Width(), 520);
+        EXPECT_EQ(f.ClientHeight(), 290);
+        EXPECT_TRUE(f.bsSkinForm1->AlphaBlend);
+        EXPECT_EQ(f.bsSkinForm1->AlphaBlendValue, 200);
+        EXPECT_TRUE(f.ShellBox->AlphaBlend && f.FilterComboBox->AlphaBlend && f.ViewButton->Menu().AlphaBlend);
+        EXPECT_EQ(f.FilterComboBox->AlphaBlendValue, 150);
+        EXPECT_EQ(f.ViewButton->Menu().AlphaBlendValue, 150);
+        EXPECT_TRUE(f.bsSkinForm1->SkinSupport());
+        EXPECT_EQ(f.bsSkinForm1->BorderIcons(), 0u);
+        EXPECT_GE(f.OpenButton->SkinIndex(), 0);
+        EXPECT_GE(f.ToolPanel->SkinIndex(), 0);
+        EXPECT_EQ(f.FileListView->SkinData(), &skin);
+        // The list panel's face is the skin's, not the default button face.
+        EXPECT_NE(PixelOf(f.BottomPanel, 5, 75), static_cast<TColor>(::GetSysColor(COLOR_BTNFACE)));
+    });
+    bsForgetSkinData(&skin);
+}
+
+TEST_F(OpenDialogTest, TheMessageWindowWrapsLongTextInsideItselfAndClosesWithEscape) {
+    const std::string text = "Cannot create the folder \"" + Root + "\\a rather long folder name\\another long part\\New Folder\".\nAccess denied.";
+    TbsSkinMessageForm box(nullptr, nullptr, nullptr, "Error", text);
+    EXPECT_EQ(box.Caption(), "Error");
+    EXPECT_EQ(box.MessageLabel->Caption(), text);
+    EXPECT_LE(box.MessageLabel->Width(), 480);
+    EXPECT_GT(box.MessageLabel->Width(), 200);
+    EXPECT_GE(box.MessageLabel->Height(), 3 * 12);  // wrapped over at least three lines
+    EXPECT_GE(box.ClientWidth(), box.MessageLabel->Left() + box.MessageLabel->Width());
+    EXPECT_GE(box.OKButton->Top(), box.MessageLabel->Top() + box.MessageLabel->Height());
+    EXPECT_LE(box.OKButton->Top() + box.OKButton->Height(), box.ClientHeight());
+
+    gInside = [&] { KeyDown(box.OKButton, VK_ESCAPE); };
+    ::SetTimer(nullptr, 0, 1, &RunInside);
+    EXPECT_EQ(box.ShowModal(), mrOk);
+}
