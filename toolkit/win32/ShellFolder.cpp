@@ -28,6 +28,18 @@ std::string LowerExtension(const std::string& fileName) {
     return ext;
 }
 
+// How the shell names the files of one extension in a folder listing. Asking the shell for each
+// file's name costs a settings and file-type look-up per call (a quarter of a millisecond under
+// Wine, seconds for a large folder), and the answer only depends on the extension.
+enum class TNameRule { Unknown, WholeName, WithoutExtension, AskEachTime };
+
+TNameRule RuleFor(const std::string& fileName, const std::string& shown) {
+    if (shown == fileName) return TNameRule::WholeName;
+    const size_t dot = fileName.find_last_of('.');
+    if (dot != std::string::npos && dot > 0 && shown == fileName.substr(0, dot)) return TNameRule::WithoutExtension;
+    return TNameRule::AskEachTime;
+}
+
 }  // namespace
 
 bool TShellFolder::Open(const TShellItem& folder) {
@@ -58,6 +70,7 @@ bool TShellFolder::Enumerate(std::vector<TShellEntry>& entries) const {
     if (hr == S_FALSE || !list) return true;  // an empty folder
     LPITEMIDLIST batch[256];
     ULONG fetched = 0;
+    std::map<std::string, TNameRule> rules;  // by lower-case extension, for plain files
     while (list->Next(256, batch, &fetched) == S_OK || fetched > 0) {
         for (ULONG i = 0; i < fetched; ++i) {
             TShellEntry e;
@@ -77,9 +90,19 @@ bool TShellFolder::Enumerate(std::vector<TShellEntry>& entries) const {
                 if (SUCCEEDED(FFolder->GetAttributesOf(1, &one, &attributes)))
                     e.Folder = (attributes & SFGAO_FOLDER) != 0;
             }
-            STRRET str{};
-            if (SUCCEEDED(FFolder->GetDisplayNameOf(batch[i], SHGDN_INFOLDER, &str)))
-                e.Name = StrRetText(str, batch[i]);
+            // Folders may carry a name of their own (a localized special folder): always asked.
+            TNameRule* rule = nullptr;
+            if (e.HasFindData && !e.Folder && !e.FileName.empty()) rule = &rules[LowerExtension(e.FileName)];
+            if (rule && *rule == TNameRule::WholeName) {
+                e.Name = e.FileName;
+            } else if (rule && *rule == TNameRule::WithoutExtension) {
+                e.Name = e.FileName.substr(0, e.FileName.find_last_of('.'));
+            } else {
+                STRRET str{};
+                if (SUCCEEDED(FFolder->GetDisplayNameOf(batch[i], SHGDN_INFOLDER, &str)))
+                    e.Name = StrRetText(str, batch[i]);
+                if (rule && *rule == TNameRule::Unknown && !e.Name.empty()) *rule = RuleFor(e.FileName, e.Name);
+            }
             if (e.Name.empty()) e.Name = e.FileName;
             ::CoTaskMemFree(batch[i]);
             if (!e.Item.Empty()) entries.push_back(std::move(e));
