@@ -1,8 +1,10 @@
 #include "Controls.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Forms.h"
+#include "SyncObjects.h"
 
 namespace corvelle {
 
@@ -11,6 +13,39 @@ namespace {
 const char* const kControlProp = "CorvelleControl";
 const char* const kWindowClass = "CorvelleWindow";
 thread_local TWinControl* gCreating = nullptr;
+
+// Every message to a control's window looks its control up. Window properties live in the
+// window server on some systems (a round trip per look-up, a tenth of a millisecond under
+// Wine, which a list of 10,000 rows asking for each row's text pays 10,000 times), so the
+// controls are also kept in a table of this process. The property stays for tools that
+// inspect the windows.
+class TControlTable {
+public:
+    void Add(HWND wnd, TWinControl* control) {
+        ::SetPropA(wnd, kControlProp, control);
+        TLockGuard guard(FLock);
+        FControls[wnd] = control;
+    }
+    void Remove(HWND wnd) {
+        ::RemovePropA(wnd, kControlProp);
+        TLockGuard guard(FLock);
+        FControls.erase(wnd);
+    }
+    TWinControl* Find(HWND wnd) {
+        TLockGuard guard(FLock);
+        auto it = FControls.find(wnd);
+        return it == FControls.end() ? nullptr : it->second;
+    }
+
+private:
+    TCriticalSection FLock;
+    std::unordered_map<HWND, TWinControl*> FControls;
+};
+
+TControlTable& ControlTable() {
+    static TControlTable* table = new TControlTable;  // never destroyed: windows may outlive statics
+    return *table;
+}
 
 std::string ClassNameForStyle(UINT classStyle) { return Format("%s%X", kWindowClass, classStyle); }
 
@@ -482,7 +517,7 @@ TWinControl::~TWinControl() {
 
 TWinControl* TWinControl::FindControl(HWND wnd) {
     if (!wnd) return nullptr;
-    return static_cast<TWinControl*>(::GetPropA(wnd, kControlProp));
+    return ControlTable().Find(wnd);
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
@@ -597,7 +632,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
         gCreating = nullptr;
         if (wnd && !FHandle) {
             FHandle = wnd;
-            ::SetPropA(wnd, kControlProp, this);
+            ControlTable().Add(wnd, this);
         }
         FDefWndProc = &::DefWindowProcA;
     } else {
@@ -606,7 +641,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
                                      nullptr);
         if (!wnd) return;
         FHandle = wnd;
-        ::SetPropA(wnd, kControlProp, this);
+        ControlTable().Add(wnd, this);
         FDefWndProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StdWndProc)));
     }
@@ -621,7 +656,7 @@ void TWinControl::DestroyWnd() {
     ::DestroyWindow(wnd);
     // WM_NCDESTROY normally clears these; make sure nothing points at a dead window.
     if (FHandle == wnd) {
-        ::RemovePropA(wnd, kControlProp);
+        ControlTable().Remove(wnd);
         FHandle = nullptr;
     }
     FDestroyingHandle = false;
@@ -635,13 +670,13 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND wnd, UINT msg, WPARAM wParam, LPAR
         gCreating = nullptr;
         self->FHandle = wnd;
         self->FDefWndProc = &::DefWindowProcA;
-        ::SetPropA(wnd, kControlProp, self);
+        ControlTable().Add(wnd, self);
     }
     if (!self) return ::DefWindowProcA(wnd, msg, wParam, lParam);
     TMessage m{msg, wParam, lParam, 0};
     if (msg == WM_NCDESTROY) {
         WNDPROC def = self->FDefWndProc;
-        ::RemovePropA(wnd, kControlProp);
+        ControlTable().Remove(wnd);
         if (def != &::DefWindowProcA) ::SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(def));
         self->FHandle = nullptr;
         return ::CallWindowProcA(def, wnd, msg, wParam, lParam);
