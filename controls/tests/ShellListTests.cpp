@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <fstream>
@@ -120,6 +121,32 @@ TEST_F(ShellListTest, ListsFoldersFirstAndFiltersFilesByMask) {
     EXPECT_EQ(files, (std::vector<std::string>{"Z.TXT", "a.doc", "b.txt"}));
     int b = IndexOf("b.txt");
     EXPECT_TRUE(::lstrcmpiA(List->ItemPath(b).c_str(), (Root + "\\b.txt").c_str()) == 0) << List->ItemPath(b);
+}
+
+// The list learns once per extension whether the shell hides it; with hidden extensions every
+// name must still be the one the shell itself gives for that file.
+TEST_F(ShellListTest, NamesAreTheShellsOwnWithExtensionsShownOrHidden) {
+    for (const char* f : {"\\d.txt", "\\e.TXT", "\\f.doc", "\\g.unknownext", "\\h.unknownext", "\\x.y.z"})
+        MakeFile(Root + f);
+    const char* key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+    HKEY advanced = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &advanced, nullptr), ERROR_SUCCESS);
+    DWORD saved = 0, size = sizeof saved, type = 0;
+    const bool had = ::RegQueryValueExA(advanced, "HideFileExt", nullptr, &type, reinterpret_cast<BYTE*>(&saved), &size) == ERROR_SUCCESS;
+    for (DWORD hide : {1u, 0u}) {
+        SCOPED_TRACE(hide ? "extensions hidden" : "extensions shown");
+        ::RegSetValueExA(advanced, "HideFileExt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hide), sizeof hide);
+        ASSERT_TRUE(List->OpenPath(Root));
+        ASSERT_EQ(List->ItemCount(), 13);
+        for (int i = 0; i < List->ItemCount(); ++i) {
+            SHFILEINFOA info{};
+            ASSERT_TRUE(::SHGetFileInfoA(List->ItemPath(i).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME));
+            EXPECT_EQ(List->ItemName(i), info.szDisplayName) << List->ItemPath(i);
+        }
+    }
+    if (had) ::RegSetValueExA(advanced, "HideFileExt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved), sizeof saved);
+    else ::RegDeleteValueA(advanced, "HideFileExt");
+    ::RegCloseKey(advanced);
 }
 
 TEST_F(ShellListTest, CannotOpenWhatTheShellCannotResolveAndKeepsTheFolder) {
