@@ -63,14 +63,9 @@ class OpenDialogTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        char temp[MAX_PATH] = {};
-        ::GetTempPathA(MAX_PATH, temp);
-        Root = std::string(temp) + "corvelle-open-" + std::to_string(::GetCurrentProcessId());
-        RemoveTree(Root);
-        ASSERT_TRUE(::CreateDirectoryA(Root.c_str(), nullptr));
-        for (const char* d : {"\\alpha", "\\alpha\\inner", "\\beta"})
-            ASSERT_TRUE(::CreateDirectoryA((Root + d).c_str(), nullptr));
-        for (const char* f : {"\\a.txt", "\\b.doc", "\\c.png", "\\notes.TXT"}) MakeFile(Root + f);
+        Root = MakeTestTree("corvelle-open", {"\\alpha", "\\alpha\\inner", "\\beta"},
+                            {"\\a.txt", "\\b.doc", "\\c.png", "\\notes.TXT"});
+        ASSERT_FALSE(Root.empty());
         Dialog = std::make_unique<TbsSkinOpenDialog>(nullptr);
         Dialog->SetFileName(Root + "\\");
     }

@@ -26,15 +26,9 @@ class ShellListTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        char temp[MAX_PATH] = {};
-        ::GetTempPathA(MAX_PATH, temp);
-        Root = std::string(temp) + "corvelle-shell-" + std::to_string(::GetCurrentProcessId());
-        RemoveTree(Root);
-        ASSERT_TRUE(::CreateDirectoryA(Root.c_str(), nullptr));
-        for (const char* d : {"\\beta", "\\alpha", "\\alpha\\inner", "\\alpha\\inner\\deep"})
-            ASSERT_TRUE(::CreateDirectoryA((Root + d).c_str(), nullptr));
-        for (const char* f : {"\\b.txt", "\\a.doc", "\\c.png", "\\README", "\\Z.TXT", "\\alpha\\inside.txt"})
-            MakeFile(Root + f);
+        Root = MakeTestTree("corvelle-shell", {"\\beta", "\\alpha", "\\alpha\\inner", "\\alpha\\inner\\deep"},
+                            {"\\b.txt", "\\a.doc", "\\c.png", "\\README", "\\Z.TXT", "\\alpha\\inside.txt"});
+        ASSERT_FALSE(Root.empty());
         List = new TbsSkinFileListView(form);
         List->SetParent(form);
         List->SetBounds(10, 40, 400, 300);

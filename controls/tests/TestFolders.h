@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace corvelle::test {
@@ -27,6 +28,22 @@ inline void RemoveTree(const std::string& dir) {
         ::FindClose(h);
     }
     ::RemoveDirectoryA(dir.c_str());
+}
+
+// "<temp><name>-<process id>" made afresh with the given folders and one-byte files (paths
+// below it, each beginning with a backslash, parents before children). Returns the folder, or
+// "" when a folder cannot be made.
+inline std::string MakeTestTree(const std::string& name, std::initializer_list<const char*> folders,
+                                std::initializer_list<const char*> files) {
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string root = std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId());
+    RemoveTree(root);
+    if (!::CreateDirectoryA(root.c_str(), nullptr)) return {};
+    for (const char* d : folders)
+        if (!::CreateDirectoryA((root + d).c_str(), nullptr)) return {};
+    for (const char* f : files) MakeFile(root + f);
+    return root;
 }
 
 // "<temp>corvelle-list-bench-<count>" holding count empty files, a third ".doc" and the rest
