@@ -155,7 +155,13 @@ void TbsSkinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y
             StopRepeat();
             UpdateLook();
             Invalidate();
-            if (click) ButtonClick();
+            if (click) {
+                ButtonClick();
+                // What the click ran may have taken the mouse elsewhere (a dialog) and the
+                // leave was missed meanwhile: made good, so the button is not left hot.
+                POINT p;
+                if (FHot && HandleAllocated() && ::GetCursorPos(&p) && ::WindowFromPoint(p) != Handle()) Perform(WM_MOUSELEAVE);
+            }
         } else if (FDown && FAllowAllUp && FWasDownAtPress && FHot) {
             SetDown(false);
             ButtonClick();

@@ -306,6 +306,21 @@ void LayoutDefaultFrameItems(std::vector<TbsFrameItem>& items, int width, bool t
     if (caption) caption->Rect = {left, cap.Top, right, cap.Bottom};
 }
 
+TbsFrameHit SizingBandHit(int width, int height, int x, int y) {
+    const bool l = x < kSizingBand, r = x >= width - kSizingBand, t = y < kSizingBand, b = y >= height - kSizingBand;
+    if (!l && !r && !t && !b) return TbsFrameHit::Client;
+    const bool nearL = x < kSizingCorner, nearR = x >= width - kSizingCorner;
+    const bool nearT = y < kSizingCorner, nearB = y >= height - kSizingCorner;
+    if ((l || t) && nearL && nearT) return TbsFrameHit::TopLeft;
+    if ((r || t) && nearR && nearT) return TbsFrameHit::TopRight;
+    if ((l || b) && nearL && nearB) return TbsFrameHit::BottomLeft;
+    if ((r || b) && nearR && nearB) return TbsFrameHit::BottomRight;
+    if (l) return TbsFrameHit::Left;
+    if (r) return TbsFrameHit::Right;
+    if (t) return TbsFrameHit::Top;
+    return TbsFrameHit::Bottom;
+}
+
 TbsFrameHit FrameHitTest(const TbsSkinData& skin, const TbsFrameGeometry& g, const TbsHitTestState& s, int x, int y) {
     const bool onCaption = !s.CaptionObject.IsEmpty() && Inside(s.CaptionObject, x, y);
     const bool inClient = Inside(g.ClRect, x, y);
@@ -317,6 +332,7 @@ TbsFrameHit FrameHitTest(const TbsSkinData& skin, const TbsFrameGeometry& g, con
         return TbsFrameHit::Object;
     };
     if (!s.Sizable || s.Maximized) return inner();
+    if (const TbsFrameHit band = SizingBandHit(g.Width, g.Height, x, y); band != TbsFrameHit::Client) return band;
     const int b = skin.BorderWidth;
     const int px[] = {x - b, x + b, x, x}, py[] = {y, y, y - b, y + b};
     bool nearEdge = false;
@@ -343,18 +359,8 @@ TbsFrameHit FrameHitTest(const TbsSkinData& skin, const TbsFrameGeometry& g, con
 TbsFrameHit DefaultFrameHitTest(int width, int height, bool toolWindow, bool sizable, bool maximized, int x, int y) {
     const int b = TbsDefaultFrame::Border;
     const TSkinRect cap = DefaultCaptionRect(width, toolWindow);
-    if (sizable && !maximized) {
-        const int e = 2, c = 2 * b + 8;  // corners reach a little along each edge
-        const bool l = x < e, r = x >= width - e, t = y < e, bt = y >= height - e;
-        if ((l && y < c) || (t && x < c)) return TbsFrameHit::TopLeft;
-        if ((r && y < c) || (t && x >= width - c)) return TbsFrameHit::TopRight;
-        if ((l && y >= height - c) || (bt && x < c)) return TbsFrameHit::BottomLeft;
-        if ((r && y >= height - c) || (bt && x >= width - c)) return TbsFrameHit::BottomRight;
-        if (l) return TbsFrameHit::Left;
-        if (r) return TbsFrameHit::Right;
-        if (t) return TbsFrameHit::Top;
-        if (bt) return TbsFrameHit::Bottom;
-    }
+    if (sizable && !maximized)
+        if (const TbsFrameHit band = SizingBandHit(width, height, x, y); band != TbsFrameHit::Client) return band;
     if (Inside(cap, x, y)) return TbsFrameHit::Caption;
     if (Inside({b, cap.Bottom, width - b, height - b}, x, y)) return TbsFrameHit::Client;
     return TbsFrameHit::Object;

@@ -75,6 +75,13 @@ void LayoutDefaultFrameItems(std::vector<TbsFrameItem>& items, int width, bool t
 
 enum class TbsFrameHit { Client, Caption, Object, Left, Right, Top, TopLeft, TopRight, Bottom, BottomLeft, BottomRight };
 
+// Where a sizable frame sizes, whatever its skin's border and shape: a band along each edge
+// and, at each corner, a zone reaching along both edges (a rounded shape cuts the corner
+// itself away, and the rest of the zone must still size both ways).
+constexpr int kSizingBand = 6, kSizingCorner = 16;
+// The sizing code of a point of a width x height window, or Client when it is in no band.
+TbsFrameHit SizingBandHit(int width, int height, int x, int y);
+
 struct TbsHitTestState {
     bool Sizable = true, Maximized = false, Minimized = false, RolledUp = false, MovingOrSizing = false;
     TSkinRect CaptionObject;      // window rectangle of the caption object, empty when none

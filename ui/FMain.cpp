@@ -108,7 +108,7 @@ TbsSkinButton* MakeButton(TComponent* owner, TWinControl* parent, int left, int 
 
 // A whole-number field showing "0"; read-only fields are also disabled.
 TbsSkinNumericEdit* MakeNumber(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
-                               bool readOnly) {
+                               bool readOnly, TNotifyEvent onChange) {
     auto* e = Make<TbsSkinNumericEdit>(owner, parent, left, top, width, height);
     e->SetValueType(TbsValueType::vtInteger);
     e->SetValue(0);
@@ -116,6 +116,7 @@ TbsSkinNumericEdit* MakeNumber(TComponent* owner, TWinControl* parent, int left,
         e->SetReadOnly(true);
         e->SetEnabled(false);
     }
+    e->OnChange = std::move(onChange);
     return e;
 }
 
@@ -148,6 +149,7 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
         fileName = OpenDialog1->FileName();
         return true;
     };
+    FLaidOut = true;
     ApplySkinDataToControls();
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
@@ -205,6 +207,8 @@ void TfrmMain::BuildControls() {
     btnCompareEx = MakeButton(this, panCommands, 7, 6, 98, 20, "Compare", [this](TObject* s) { btnCompareExClick(s); });
     btnHelp = MakeButton(this, panCommands, 107, 6, 98, 20, "Help", [this](TObject* s) { btnHelpClick(s); });
     btnMakeMoney = MakeButton(this, panCommands, 208, 6, 98, 20, "Make Money", [this](TObject* s) { btnMakeMoneyClick(s); });
+    // Tool-bar commands: a click runs them and the focus stays where the user was typing.
+    for (TbsSkinButton* b : {btnCompareEx, btnHelp, btnMakeMoney}) b->SetCanFocused(false);
 
     panBanner = MakePanel(this, this, TAlign::alTop, 65);
     imgBanner = Make<TImage>(this, panBanner, 144, -8, 105, 105);
@@ -214,9 +218,10 @@ void TfrmMain::BuildControls() {
     gifBanner->SetAnimate(true);
     gifBanner->OnClick = [this](TObject* s) { gifBannerClick(s); };
 
+    const TNotifyEvent fit = [this](TObject*) { FitNumberFields(); };
     panBottom = MakePanel(this, this, TAlign::alBottom, 62);
     MakeLabel(this, panBottom, 13, 13, "Duplicate Content");
-    edtDuplicate = MakeNumber(this, panBottom, 104, 10, 49, 18, true);
+    edtDuplicate = MakeNumber(this, panBottom, 104, 10, 49, 18, true, fit);
     MakeLabel(this, panBottom, 157, 13, "%");
     lblMinLength = MakeLabel(this, panBottom, 340, 13, "Minimun Length Of the Matching Parts = ");
     lblMinLength->SetAnchors(akTop | akRight);
@@ -280,15 +285,16 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
     a.btnClearH->SetName("btnClearH" + n);
     a.btnClear->SetName("btnClear" + n);
 
+    const TNotifyEvent fit = [this](TObject*) { FitNumberFields(); };
     a.panCounts = MakePanel(this, group, TAlign::alBottom, 113);
     MakeLabel(this, a.panCounts, 8, 6, "Contains");
     auto* rule = Make<TbsSkinBevel>(this, a.panCounts, 60, 12, 290, 2);
     rule->SetShape(TBevelShape::bsTopLine);
-    a.edtWords = MakeNumber(this, a.panCounts, 8, 26, 49, 18, false);
+    a.edtWords = MakeNumber(this, a.panCounts, 8, 26, 49, 18, false, fit);
     MakeLabel(this, a.panCounts, 60, 29, " Words,");
-    a.edtSenten = MakeNumber(this, a.panCounts, 108, 26, 49, 18, false);
+    a.edtSenten = MakeNumber(this, a.panCounts, 108, 26, 49, 18, false, fit);
     MakeLabel(this, a.panCounts, 160, 29, "Sentences,");
-    a.edtParag = MakeNumber(this, a.panCounts, 228, 26, 49, 18, false);
+    a.edtParag = MakeNumber(this, a.panCounts, 228, 26, 49, 18, false, fit);
     MakeLabel(this, a.panCounts, 280, 29, "Paragraphs");
     // The label measures its text a few pixels narrower than it draws it, which cut off the
     // colon: it gets room of its own, and the field starts after it and ends where the counts row does.
@@ -298,10 +304,10 @@ void TfrmMain::BuildArticleGroup(TbsSkinGroupBox* group, TArticleControls& a, in
     a.edtKw = Make<TbsSkinEdit>(this, a.panCounts, 110, 55, 232, 18);
     a.btnCalculateKwDensity = MakeButton(this, a.panCounts, 8, 83, 174, 20, "Calculate Keyword Density",
                                          [this, pane](TObject*) { RunKeywordDensity(pane); });
-    a.edtDensPerc = MakeNumber(this, a.panCounts, 188, 84, 49, 18, true);
+    a.edtDensPerc = MakeNumber(this, a.panCounts, 188, 84, 49, 18, true, fit);
     MakeLabel(this, a.panCounts, 240, 87, "%");
     MakeLabel(this, a.panCounts, 262, 87, "No:");
-    a.edtDensTotal = MakeNumber(this, a.panCounts, 285, 84, 49, 18, true);
+    a.edtDensTotal = MakeNumber(this, a.panCounts, 285, 84, 49, 18, true, fit);
 
     a.scrArticle = new TbsSkinScrollBar(this);
     a.scrArticle->SetParent(group);
@@ -416,6 +422,7 @@ void TfrmMain::LoadBannerAndLinks(const TStartupConfiguration& start) {
     lblLink1URL->SetURL(FLink1URL);
     lblLink2URL->SetCaption(FLink2Name);
     lblLink2URL->SetURL(FLink2URL);
+    UpdateMinimumSize();
 }
 
 void TfrmMain::LoadSkinFile(const std::string& fileName) {
@@ -423,13 +430,19 @@ void TfrmMain::LoadSkinFile(const std::string& fileName) {
     // keeps what it had.
     // Every control re-reads its look, size and fit for the new skin, or for none when a
     // damaged package left the data empty.
+    // A package the data cannot take (damaged, or of an unknown version) empties it without
+    // announcing a new skin, so the frame is told here: its default caption, buttons and borders.
+    auto refit = [this] {
+        if (bsSkinData1->Empty()) bsSkinForm1->SetSkinData(bsSkinData1.get());
+        ApplySkinDataToControls();
+    };
     try {
         bsSkinData1->LoadPackageFile(fileName);
     } catch (...) {
-        ApplySkinDataToControls();
+        refit();
         throw;
     }
-    ApplySkinDataToControls();
+    refit();
 }
 
 void TfrmMain::ApplySkinDataToControls() {
@@ -442,6 +455,80 @@ void TfrmMain::ApplySkinDataToControls() {
         else if (auto* bevel = dynamic_cast<TbsSkinBevel*>(c)) bevel->SetSkinData(bsSkinData1.get());
     }
     FitLabels();
+    UpdateMinimumSize();
+}
+
+namespace {
+
+// The width at which a number field shows its whole text: the text in the field's font plus
+// the field's borders and margins, and a pixel for the caret.
+int WholeTextWidth(TbsSkinNumericEdit& field) {
+    const HWND wnd = field.Handle();
+    RECT format{};
+    SendMessageA(wnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const std::string text = field.Text();
+    const HDC dc = GetDC(wnd);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(wnd, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(wnd, dc);
+    return extent.cx + field.Width() - RectWidth(format) + 2;
+}
+
+// The width a panel needs for each of its placed children to be whole: those kept at the
+// left end where the rightmost of them ends, those anchored right keep their distance to
+// the right edge beyond that. Rules are lines that may end short.
+int NeededWidth(const TWinControl& panel) {
+    int left = 0, right = 0;
+    for (int i = 0; i < panel.ControlCount(); ++i) {
+        TControl* c = panel.Controls(i);
+        if (!c->Visible() || c->Align() != TAlign::alNone || dynamic_cast<TbsSkinBevel*>(c)) continue;
+        if ((c->Anchors() & akRight) && !(c->Anchors() & akLeft)) right = std::max(right, panel.ClientWidth() - c->Left());
+        else left = std::max(left, c->Left() + c->Width());
+    }
+    constexpr int gap = 3;
+    return right > 0 ? left + gap + right : left;
+}
+
+}  // namespace
+
+void TfrmMain::FitNumberFields() {
+    if (!FLaidOut) return;
+    for (auto& [field, width] : FFieldWidths)
+        if (std::max(width, WholeTextWidth(*field)) != field->Width()) {
+            FitLabels();
+            UpdateMinimumSize();
+            return;
+        }
+}
+
+void TfrmMain::UpdateMinimumSize() {
+    if (!FLaidOut) return;
+    // The insets of the frame and of a group around its panels, as they are now.
+    const int frameW = Width() - ClientWidth(), frameH = Height() - ClientHeight();
+    int groupNeed = 0, groupPanelsH = 0;
+    const int groupW = panLeft->Width() - Article1.panButtons->Width();
+    for (TArticleControls* a : {&Article1, &Article2}) {
+        groupNeed = std::max({groupNeed, NeededWidth(*a->panButtons), NeededWidth(*a->panCounts)});
+        groupPanelsH = std::max(groupPanelsH, a->panButtons->Height() + a->panCounts->Height());
+    }
+    groupNeed += groupW;
+    int width = frameW + std::max(NeededWidth(*panCommands), NeededWidth(*panBottom));
+    // The first group is half the window less 10; the second takes what is left of the client.
+    auto groupsFit = [&](int w) {
+        const int left = w / 2 - 10;
+        return left >= groupNeed && w - frameW - left - panSpacer->Width() >= groupNeed;
+    };
+    while (!groupsFit(width)) ++width;
+    // A pane keeps room for its scroll bar's two buttons and a thumb.
+    const int pane = 3 * Article1.scrArticle->Width();
+    const int groupH = panLeft->Height() - Article1.panButtons->Height() - Article1.panCounts->Height() -
+                       Article1.rchArticle->Height();
+    int height = frameH + groupH + groupPanelsH + pane;
+    for (TControl* bar : {static_cast<TControl*>(panCommands), static_cast<TControl*>(panBanner), static_cast<TControl*>(panBottom)})
+        if (bar->Visible()) height += bar->Height();
+    bsSkinForm1->SetMinimumSize(width, height);
 }
 
 void TfrmMain::FitLabels() {
@@ -451,14 +538,22 @@ void TfrmMain::FitLabels() {
         c->SetLeft(c->Left() + dx);
         FLabelShifts[c] += dx;
     };
-    std::vector<TbsSkinStdLabel*> labels;
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* l = dynamic_cast<TbsSkinStdLabel*>(Components(i)); l && l->Parent() && !dynamic_cast<TbsSkinLinkLabel*>(l))
+    // Labels and number fields: a field as wide as its value, never narrower than designed.
+    std::vector<TControl*> labels;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (auto* l = dynamic_cast<TbsSkinStdLabel*>(c); l && l->Parent() && !dynamic_cast<TbsSkinLinkLabel*>(l)) {
             labels.push_back(l);
+        } else if (auto* field = dynamic_cast<TbsSkinNumericEdit*>(c); field && field->Parent()) {
+            auto [designed, added] = FFieldWidths.emplace(field, field->Width());
+            if (field->HandleAllocated()) field->SetWidth(std::max(designed->second, WholeTextWidth(*field)));
+            labels.push_back(field);
+        }
+    }
     // Left to right, so a move made for one label is seen by the next one on its row.
     std::sort(labels.begin(), labels.end(), [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
     constexpr int gap = 3;
-    for (TbsSkinStdLabel* label : labels) {
+    for (TControl* label : labels) {
         TWinControl* parent = label->Parent();
         auto sameRow = [&](TControl* c) { return c->Top() < label->Top() + label->Height() && label->Top() < c->Top() + c->Height(); };
         TControl* next = nullptr;
@@ -625,8 +720,15 @@ void TfrmMain::btnCompareExClick(TObject* Sender) {
     // No separate reset of the panes: the rebuild below replaces all of their formatting, and
     // resetting a long, much-highlighted pane through the selection costs seconds.
     const int count = FEngine.RunComparison();
-    RenderHighlights(1, FEngine.FWords1);
-    RenderHighlights(2, FEngine.FWords2);
+    // The rebuilt panes hold the same text: the caret and selection stay where the user left
+    // them, so typing after Compare goes on there.
+    for (int pane : {1, 2}) {
+        TbsSkinRichEdit& edit = *Article(pane).rchArticle;
+        const int selStart = edit.SelStart(), selLength = edit.SelLength();
+        RenderHighlights(pane, pane == 1 ? FEngine.FWords1 : FEngine.FWords2);
+        edit.SetSelStart(selStart);
+        edit.SetSelLength(selLength);
+    }
     const double words2 = Article2.edtWords->Value();
     edtDuplicate->SetValue(words2 > 0 ? count / words2 * 100 : 0);
 }
@@ -676,13 +778,17 @@ void TfrmMain::RunKeywordDensity(int pane) {
 
 void TfrmMain::ImportArticle(int pane) {
     std::string fileName;
-    if (!ChooseImportFile(fileName)) {
+    const bool chosen = ChooseImportFile(fileName);
+    // The user goes on in the pane the command was for, whatever the dialog's answer; the
+    // Import button keeps no focus (and so no active look) once its dialog is gone.
+    TbsSkinRichEdit& edit = *Article(pane).rchArticle;
+    if (edit.CanFocus()) edit.SetFocus();
+    if (!chosen) {
         return;
     }
     TWaitCursor wait;
     // Read and converted in full first: a file that cannot be imported leaves the pane as it was.
     const TImportedArticle article = ReadImportedArticle(fileName);
-    TbsSkinRichEdit& edit = *Article(pane).rchArticle;
     if (!article.RichText || !edit.SetRtf(article.Content)) {
         edit.Lines().SetText(article.Content);
     }

@@ -168,13 +168,22 @@ private:
     void LoadBannerAndLinks(const TStartupConfiguration& start);
     // Seam for the skin engine: applies a skin package file.
     void LoadSkinFile(const std::string& fileName);
-    // Moves the controls beside each label so that its caption, in the skin's font, is not
-    // covered; undoes the moves made for the previous skin first.
+    // Widens every number field to its whole value and moves the controls beside each label
+    // or field so that its caption or value, in the skin's font, is not covered; undoes the
+    // previous moves first.
     void FitLabels();
     std::map<TControl*, int> FLabelShifts;
+    // Number fields at their designed width; each is widened to show its whole value.
+    std::map<TbsSkinNumericEdit*, int> FFieldWidths;
+    // Refits the rows when a number no longer fits its field (or fits a narrower one again).
+    void FitNumberFields();
+    // Gives the frame the smallest window at which every control is whole, growing the
+    // window when it is smaller.
+    void UpdateMinimumSize();
     void LoadIcon(const std::string& fileName);
 
     HICON FIcon = nullptr;
+    bool FLaidOut = false;  // every control exists and has its skin
     int FFormatting = 0;  // > 0 while a pane's formatting (not its text) is being replaced
 };
 

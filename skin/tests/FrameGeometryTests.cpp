@@ -144,6 +144,40 @@ TEST_F(FrameGeometry, HitTestWithTheMask) {
     EXPECT_EQ(FrameHitTest(Skin, g, s, 6, 300), TbsFrameHit::Object);
 }
 
+// Every edge sizes over a band of 6 pixels and every corner over 16 pixels along both of its
+// edges, with and without a mask (whose rounded corners cut the outermost pixels away).
+TEST_F(FrameGeometry, SizingBandsAndCornerZonesAreWideEnoughToHit) {
+    TbsFrameGeometry g;
+    auto items = MainWindowItems(753, 553, g);
+    std::vector<TSkinRect> shape = FrameShapeRuns(Skin, g);
+    TbsHitTestState masked;
+    masked.CaptionObject = Item(items, "caption").Rect;
+    masked.InShape = [&](int x, int y) {
+        for (const auto& r : shape)
+            if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+        return false;
+    };
+    TbsHitTestState plain = masked;
+    plain.InShape = nullptr;
+    struct Case {
+        int x, y;
+        TbsFrameHit hit;
+    } cases[] = {
+        {5, 300, TbsFrameHit::Left},          {747, 300, TbsFrameHit::Right},       {300, 5, TbsFrameHit::Top},
+        {300, 547, TbsFrameHit::Bottom},      {15, 2, TbsFrameHit::TopLeft},        {2, 15, TbsFrameHit::TopLeft},
+        {737, 1, TbsFrameHit::TopRight},      {751, 15, TbsFrameHit::TopRight},     {1, 537, TbsFrameHit::BottomLeft},
+        {15, 551, TbsFrameHit::BottomLeft},   {737, 550, TbsFrameHit::BottomRight}, {750, 538, TbsFrameHit::BottomRight},
+        {16, 2, TbsFrameHit::Top},            {2, 16, TbsFrameHit::Left},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameHitTest(Skin, g, masked, c.x, c.y), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(FrameHitTest(Skin, g, plain, c.x, c.y), c.hit) << c.x << "," << c.y;
+    }
+    // The default frame has the same bands; maximized, none.
+    for (const Case& c : cases) EXPECT_EQ(DefaultFrameHitTest(753, 553, false, true, false, c.x, c.y), c.hit) << c.x << "," << c.y;
+    EXPECT_EQ(DefaultFrameHitTest(753, 553, false, true, true, 5, 300), TbsFrameHit::Object);
+}
+
 TEST_F(FrameGeometry, ComposedPiecesKeepCornersAndFillTheEdges) {
     const TbsFrameGeometry g = CalcFrameGeometry(Skin, 500, 300);
     const TPixelImage& src = Skin.Picture().Image();

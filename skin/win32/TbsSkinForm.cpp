@@ -354,6 +354,16 @@ void TbsSkinForm::EnforceMinimumSize() {
     else ::SetWindowPos(FForm->Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TbsSkinForm::SetMinimumSize(int width, int height) {
+    SizeLimits.MinWidth = width;
+    SizeLimits.MinHeight = height;
+    if (!FForm->HandleAllocated() || FWindowState != 0 || FRollUp || ::IsIconic(FForm->Handle())) return;
+    RECT wr;
+    ::GetWindowRect(FForm->Handle(), &wr);
+    if (RectWidth(wr) < width || RectHeight(wr) < height)
+        FForm->SetBounds(FForm->Left(), FForm->Top(), std::max<int>(RectWidth(wr), width), std::max<int>(RectHeight(wr), height));
+}
+
 // ---- skin messages
 
 void TbsSkinForm::PassSkinMessage(TWinControl* parent, UINT message, TbsSkinData* data, LPARAM lParam) {
@@ -520,13 +530,12 @@ void TbsSkinForm::CloseMenu() { FSkinMenu.Hide(); }
 
 TbsFrameHit TbsSkinForm::HitTest(int x, int y) {
     if (!FSkinSupport) {
+        // The caption buttons come before the sizing band, as with a skin.
+        for (const auto& o : FObjects)
+            if (o->Kind() != TbsFrameItem::TKind::Caption && o->Visible && o->Enabled && PtInRectR(o->ObjectRect, x, y))
+                return TbsFrameHit::Object;
         const bool tool = FForm->BorderStyle() == TFormBorderStyle::bsToolWindow || FForm->BorderStyle() == TFormBorderStyle::bsSizeToolWin;
-        TbsFrameHit hit = DefaultFrameHitTest(FFrameWidth, FFrameHeight, tool, Sizable(), FWindowState == 2, x, y);
-        if (hit == TbsFrameHit::Caption)
-            for (const auto& o : FObjects)
-                if (o->Kind() != TbsFrameItem::TKind::Caption && o->Visible && o->Enabled && PtInRectR(o->ObjectRect, x, y))
-                    return TbsFrameHit::Object;
-        return hit;
+        return DefaultFrameHitTest(FFrameWidth, FFrameHeight, tool, Sizable(), FWindowState == 2, x, y);
     }
     TbsHitTestState s;
     s.Sizable = Sizable();
@@ -617,7 +626,8 @@ void TbsSkinForm::HandleNCButtonDown(TMessage& m, TMouseButton button) {
     const WPARAM hit = m.WParam;
     // The system moves or sizes on a left press; its right-press handling would run the
     // system's own menu, which the skinned one replaces.
-    if (button == TMouseButton::mbLeft && (hit == HTCAPTION || IsSizingCode(hit))) {
+    // A maximized window stays where it is: its caption does not move it.
+    if (button == TMouseButton::mbLeft && ((hit == HTCAPTION && FWindowState != 2) || IsSizingCode(hit))) {
         RECT before;
         ::GetWindowRect(FForm->Handle(), &before);
         FForm->PreviousWndProc(m);
@@ -1087,6 +1097,12 @@ void TbsSkinForm::HookMessage(TMessage& m) {
         case SC_MAXIMIZE:
             Maximize();
             return;
+        case SC_MOVE:
+            if (FWindowState == 2) {
+                m.Result = 0;
+                return;
+            }
+            break;
         case SC_RESTORE:
             if (FWindowState != 0 && !::IsIconic(FForm->Handle())) {
                 Restore();

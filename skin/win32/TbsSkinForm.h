@@ -44,6 +44,8 @@ public:
     TFont& DefCaptionFont() { return FDefCaptionFont; }
     TFont& DefInActiveCaptionFont() { return FDefInActiveCaptionFont; }
     TbsSizeLimits SizeLimits;  // MinWidth, MinHeight, MaxWidth, MaxHeight; 0: none
+    // Sets the minimum of SizeLimits; a window smaller than that grows to it.
+    void SetMinimumSize(int width, int height);
     bool Magnetic = false;
     int MagneticSize = 5;
     bool MaximizeOnFullScreen = false;

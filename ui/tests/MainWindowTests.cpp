@@ -1028,3 +1028,287 @@ TEST_F(MainWindowTest, SystemMenuOfTheMainWindow) {
     f.bsSkinForm1->SkinMenu().KeyDown(VK_ESCAPE);
     EXPECT_FALSE(f.bsSkinForm1->SkinMenu().Visible());
 }
+
+// ---- the window as users handle it ----------------------------------------------------------
+
+TEST_F(MainWindowTest, CommandBarButtonsRunWithoutTakingTheFocus) {
+    TfrmMain& f = Open();
+    SetPane(2, "one two three");
+    SetFocus(Pane(1).Handle());
+    TypeText(Pane(1), "one");
+    for (TbsSkinButton* b : {f.btnCompareEx, f.btnHelp, f.btnMakeMoney}) {
+        ClickControl(*b);
+        EXPECT_EQ(GetFocus(), Pane(1).Handle()) << b->Caption();
+    }
+    // Both web pages opened, and Compare ran: "one" is a third of article 2.
+    EXPECT_EQ(Opened.size(), 2u);
+    EXPECT_EQ(Shown(f.edtDuplicate), "33");
+    // What the user types next goes on in the pane.
+    const HWND focus = GetFocus();
+    for (char c : std::string(" two")) SendMessageA(focus, WM_CHAR, WPARAM(c), 1);
+    PumpMessages();
+    EXPECT_EQ(Pane(1).Text(), "one two");
+
+    // Tab goes round every focusable control and never lands on them.
+    std::vector<HWND> visited;
+    for (int i = 0; i < 40; ++i) {
+        SendMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        SendMessageA(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+        PumpMessages();
+        visited.push_back(GetFocus());
+    }
+    EXPECT_NE(std::find(visited.begin(), visited.end(), f.Article1.btnImport->Handle()), visited.end());
+    for (TbsSkinButton* b : {f.btnCompareEx, f.btnHelp, f.btnMakeMoney})
+        EXPECT_EQ(std::find(visited.begin(), visited.end(), b->Handle()), visited.end()) << b->Caption();
+}
+
+namespace {
+
+// Every placed control lies inside its parent's client area and covers none of its
+// neighbours, down to the panes (banner pictures are centred over their strip by design;
+// rules are lines that may end short).
+void ExpectEveryControlWhole(TWinControl& parent, const std::string& context) {
+    const RECT client = parent.ClientRect();
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (!c->Visible() || dynamic_cast<TImage*>(c) || dynamic_cast<TGIFAnimator*>(c) || dynamic_cast<TbsSkinBevel*>(c))
+            continue;
+        const RECT r = c->BoundsRect();
+        const std::string name = context + ": " + c->Name() + " in " + parent.Name();
+        EXPECT_GE(r.left, client.left) << name;
+        EXPECT_GE(r.top, client.top) << name;
+        EXPECT_LE(r.right, client.right) << name;
+        EXPECT_LE(r.bottom, client.bottom) << name;
+        EXPECT_GT(RectWidth(r), 0) << name;
+        EXPECT_GT(RectHeight(r), 0) << name;
+        for (int j = i + 1; j < parent.ControlCount(); ++j) {
+            TControl* other = parent.Controls(j);
+            if (!other->Visible() || dynamic_cast<TbsSkinBevel*>(other)) continue;
+            RECT o = other->BoundsRect(), both;
+            EXPECT_FALSE(IntersectRect(&both, &r, &o)) << name << " covers " << other->Name() << " at " << other->Left() << "," << other->Top();
+        }
+        if (auto* w = dynamic_cast<TWinControl*>(c)) ExpectEveryControlWhole(*w, context);
+    }
+}
+
+POINT MinTrackSize(TfrmMain& f) {
+    MINMAXINFO mmi{};
+    SendMessageA(f.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    return mmi.ptMinTrackSize;
+}
+
+// Sizes the window as far down as it goes, as a user dragging its corner would.
+void ShrinkToMinimum(TfrmMain& f, const std::string& context) {
+    const POINT min = MinTrackSize(f);
+    f.SetBounds(f.Left(), f.Top(), 300, 200);
+    PumpMessages();
+    EXPECT_EQ(f.Width(), min.x) << context;
+    EXPECT_EQ(f.Height(), min.y) << context;
+    ExpectEveryControlWhole(f, context);
+    // The panes keep room to show text and their scroll bars' buttons.
+    for (int n : {1, 2}) {
+        EXPECT_GE(f.Article(n).rchArticle->Height(), 3 * f.Article(n).scrArticle->Width()) << context;
+        EXPECT_GE(f.Article(n).rchArticle->Width(), 100) << context;
+    }
+}
+
+// The field's whole text lies inside its editing rectangle, from its first character on.
+void ExpectShownWhole(TbsSkinNumericEdit& field, const std::string& context) {
+    const HWND wnd = field.Handle();
+    const std::string text = field.Text();
+    ASSERT_FALSE(text.empty()) << context;
+    RECT format{};
+    SendMessageA(wnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const LRESULT first = SendMessageA(wnd, EM_POSFROMCHAR, 0, 0);
+    const LRESULT last = SendMessageA(wnd, EM_POSFROMCHAR, WPARAM(text.size() - 1), 0);
+    const HDC dc = GetDC(wnd);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(wnd, WM_GETFONT, 0, 0)));
+    SIZE lastChar{};
+    GetTextExtentPoint32A(dc, text.c_str() + text.size() - 1, 1, &lastChar);
+    SelectObject(dc, old);
+    ReleaseDC(wnd, dc);
+    EXPECT_GE(short(LOWORD(first)), format.left) << context << " " << text;
+    EXPECT_LE(short(LOWORD(last)) + lastChar.cx, format.right) << context << " " << text;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, BuiltInSkinEveryControlIsWholeAtTheMinimumSize) {
+    TfrmMain& f = Open();
+    const POINT min = MinTrackSize(f);
+    // The window opens at 753 x 553 with everything whole, so it may shrink below that.
+    EXPECT_LE(min.x, 753);
+    EXPECT_LT(min.y, 553);
+    EXPECT_GT(min.y, 300);
+    ShrinkToMinimum(f, "built-in skin");
+}
+
+TEST_F(MainWindowTest, ExampleSkinEveryControlIsWholeAtTheMinimumSize) {
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\n");
+    ASSERT_TRUE(CopyFileA(CORVELLE_EXAMPLE_SKIN, (Dir + SkinFileName).c_str(), FALSE));
+    TfrmMain& f = Open();
+    ASSERT_EQ(f.bsSkinData1->SkinName, "Slate");
+    ExpectEveryControlWhole(f, "example skin as opened");
+    ShrinkToMinimum(f, "example skin");
+}
+
+TEST_F(MainWindowTest, EveryCountAndPercentageShowsWhole) {
+    TfrmMain& f = Open();
+    std::string text;
+    for (int i = 0; i < 1044000; ++i) text += "a ";
+    SetPane(1, text);
+    EXPECT_EQ(Counts(1), (Strings{"1044000", "1", "1"}));
+    ExpectShownWhole(*f.Article1.edtWords, "a million words");
+    // The largest values each field can be given: counts of the longest article a pane holds,
+    // percentages, hits.
+    auto& a = f.Article2;
+    for (TbsSkinNumericEdit* field : {a.edtWords, a.edtSenten, a.edtParag, a.edtDensTotal, f.edtDuplicate})
+        field->SetValue(2147483647);
+    a.edtDensPerc->SetValueType(TbsValueType::vtFloat);
+    a.edtDensPerc->SetDecimal(2);
+    a.edtDensPerc->SetValue(100);
+    PumpMessages();
+    for (TbsSkinNumericEdit* field : {a.edtWords, a.edtSenten, a.edtParag, a.edtDensTotal, a.edtDensPerc, f.edtDuplicate})
+        ExpectShownWhole(*field, "largest values");
+    EXPECT_EQ(Shown(a.edtDensPerc).size(), 6u);
+    ExpectEveryControlWhole(f, "largest values");
+    // Back to small counts, the row returns to its designed places.
+    SetPane(1, "");
+    EXPECT_EQ(f.Article1.edtWords->Width(), 49);
+    EXPECT_EQ(f.Article1.edtSenten->Left(), 108);
+}
+
+TEST_F(MainWindowTest, EdgesAndCornersSizeOverBandsTheUserCanHit) {
+    TfrmMain& f = Open();
+    const HWND h = f.Handle();
+    RECT wr;
+    GetWindowRect(h, &wr);
+    const int W = RectWidth(wr), H = RectHeight(wr);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(h, shape) != ERROR;
+    struct Case {
+        int x, y;
+        LRESULT hit;
+    } cases[] = {
+        {5, H / 2, HTLEFT},         {W - 6, H / 2, HTRIGHT},      {W / 2, 5, HTTOP},          {W / 2, H - 6, HTBOTTOM},
+        {3, 15, HTTOPLEFT},         {15, 3, HTTOPLEFT},           {W - 4, 15, HTTOPRIGHT},    {W - 16, 3, HTTOPRIGHT},
+        {3, H - 16, HTBOTTOMLEFT},  {15, H - 4, HTBOTTOMLEFT},    {W - 4, H - 16, HTBOTTOMRIGHT}, {W - 16, H - 4, HTBOTTOMRIGHT},
+    };
+    for (const Case& c : cases) {
+        // Inside the window's shape, so the mouse reaches the window there.
+        if (shaped) EXPECT_TRUE(PtInRegion(shape, c.x, c.y)) << c.x << "," << c.y;
+        EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(wr.left + c.x, wr.top + c.y)), c.hit) << c.x << "," << c.y;
+    }
+    DeleteObject(shape);
+}
+
+TEST_F(MainWindowTest, AMaximizedWindowStaysPutWhenItsCaptionIsDragged) {
+    TfrmMain& f = Open();
+    const HWND h = f.Handle();
+    // Presses the caption, moves the mouse by (dx, dy) and lets go; the window's move.
+    auto drag = [&](int dx, int dy) {
+        RECT before;
+        GetWindowRect(h, &before);
+        const POINT p{before.left + 300, before.top + 12};
+        EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTCAPTION);
+        SetCursorPos(p.x + dx, p.y + dy);
+        PostMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, 0);
+        PostMessageA(h, WM_LBUTTONUP, 0, 0);
+        SendMessageA(h, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
+        PumpMessages();
+        RECT after;
+        GetWindowRect(h, &after);
+        return std::make_pair(int(after.left - before.left), int(after.top - before.top));
+    };
+    // Restored, the drag moves it.
+    EXPECT_NE(drag(40, 30), std::make_pair(0, 0));
+    f.bsSkinForm1->Maximize();
+    PumpMessages();
+    EXPECT_EQ(drag(40, 30), std::make_pair(0, 0));
+    EXPECT_EQ(f.bsSkinForm1->WindowState(), 2);
+    SendMessageA(h, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_EQ(drag(0, 0), std::make_pair(0, 0));
+    f.bsSkinForm1->Restore();
+    PumpMessages();
+}
+
+TEST_F(MainWindowTest, AfterADamagedSkinTheDefaultFrameDrawsItsCaptionAndItsButtonsWork) {
+    WriteFile(Dir + SkinFileName, FileBytes(CORVELLE_CORRUPT_SKIN));
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Damaged\r\n");
+    TfrmMain& f = Open();
+    ASSERT_EQ(Errors.size(), 1u);
+    TbsSkinForm& frame = *f.bsSkinForm1;
+    ASSERT_FALSE(frame.SkinSupport());
+    // The default frame's borders: 3 pixels and a 19-pixel caption.
+    EXPECT_EQ(f.Width() - f.ClientWidth(), 6);
+    EXPECT_EQ(f.Height() - f.ClientHeight(), 25);
+    TbsActiveSkinObject* close = frame.FindCommand(TbsStdCommand::cmClose);
+    ASSERT_NE(close, nullptr);
+    EXPECT_NE(frame.FindCommand(TbsStdCommand::cmMaximize), nullptr);
+    EXPECT_NE(frame.FindCommand(TbsStdCommand::cmMinimize), nullptr);
+
+    // Painted: the caption text and the close button's cross.
+    RECT wr;
+    GetWindowRect(f.Handle(), &wr);
+    TBitmap frameBmp(RectWidth(wr), RectHeight(wr));
+    frame.PaintFrame(frameBmp.Canvas().Handle());
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    auto inked = [&](const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (GetPixel(frameBmp.Canvas().Handle(), x, y) != face) ++n;
+        return n;
+    };
+    TbsSkinCaptionObject* caption = nullptr;
+    for (int i = 0; i < frame.ObjectCount(); ++i)
+        if (auto* c = dynamic_cast<TbsSkinCaptionObject*>(frame.Object(i))) caption = c;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->ShownText, "Damaged");
+    const RECT textArea{caption->ObjectRect.left, caption->ObjectRect.top, caption->ObjectRect.left + 60, caption->ObjectRect.bottom};
+    EXPECT_GT(inked(textArea), 30);
+    const RECT& cr = close->ObjectRect;
+    EXPECT_GT(inked({cr.left + 2, cr.top + 2, cr.right - 2, cr.bottom - 2}), 10);
+
+    // The close button's spot answers and a click on it closes the window.
+    bool closed = false;
+    f.OnClose = [&](TObject*, TCloseAction& action) {
+        closed = true;
+        action = TCloseAction::caNone;
+    };
+    const POINT p{wr.left + (cr.left + cr.right) / 2, wr.top + (cr.top + cr.bottom) / 2};
+    ASSERT_EQ(SendMessageA(f.Handle(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTOBJECT);
+    SendMessageA(f.Handle(), WM_NCMOUSEMOVE, HTOBJECT, MAKELPARAM(p.x, p.y));
+    SendMessageA(f.Handle(), WM_NCLBUTTONDOWN, HTOBJECT, MAKELPARAM(p.x, p.y));
+    POINT client = p;
+    ScreenToClient(f.Handle(), &client);
+    SendMessageA(f.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    PumpMessages();
+    EXPECT_TRUE(closed);
+    f.OnClose = nullptr;
+}
+
+TEST_F(MainWindowTest, ImportLeavesItsButtonDrawnAsTheOthersOnceTheDialogIsGone) {
+    TfrmMain& f = Open();
+    WriteFile(Dir + "article.txt", "an imported article");
+    auto& a = f.Article1;
+    // The mouse ends where the dialog's Open button was, away from the Import button.
+    RECT pane;
+    GetWindowRect(a.rchArticle->Handle(), &pane);
+    SetCursorPos(pane.left + 20, pane.top + 20);
+    for (const std::string& next : {Dir + "article.txt", std::string()}) {  // opened, then cancelled
+        NextFile = next;
+        ClickControl(*a.btnImport);
+        // The look fades back in steps of a timer.
+        for (const double end = NowMs() + 400; NowMs() < end;) PumpMessages();
+        PaintNow(f.Handle());
+        EXPECT_EQ(GetFocus(), a.rchArticle->Handle());
+        // Its left edge looks like that of Delete All, which nobody touched.
+        const TCapture import = CaptureClient(a.btnImport->Handle()), clear = CaptureClient(a.btnClear->Handle());
+        ASSERT_EQ(import.Height, clear.Height);
+        for (int y = 0; y < import.Height; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(import.Pixels[size_t(y * import.Width + x)], clear.Pixels[size_t(y * clear.Width + x)]) << x << "," << y;
+    }
+    EXPECT_EQ(Pane(1).Text(), "an imported article");
+}
