@@ -307,6 +307,27 @@ TEST_F(ReportFlow, ThrowInAHandlerIsReportedOnceWithTheStackOfTheRaisePoint) {
     EXPECT_GT(StackRow(report, "TWinControl", "StdWndProc"), thrower);
 }
 
+// Without a window manager, hiding a window costs Wine a 2-second wait for one to confirm it;
+// the dialog leaves the screen at once all the same.
+TEST_F(ReportFlow, TheDialogLeavesTheScreenAtOnceOnOK) {
+    double gone = -1;
+    {
+        TDialogWatcher watcher([&](HWND dialog) {
+            LARGE_INTEGER f, start, now;
+            QueryPerformanceFrequency(&f);
+            QueryPerformanceCounter(&start);
+            PressOK(dialog);
+            while (IsWindow(dialog) && IsWindowVisible(dialog)) Sleep(1);
+            QueryPerformanceCounter(&now);
+            gone = double(now.QuadPart - start.QuadPart) * 1000.0 / double(f.QuadPart);
+        });
+        ClickWith([] { TFaultyHandlers::ThrowReadError(); });
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    EXPECT_GE(gone, 0);
+    EXPECT_LT(gone, 1000);
+}
+
 TEST_F(ReportFlow, AccessViolationInAHandlerLeavesTheWindowWorking) {
     const size_t before = LogEntries().size();
     {

@@ -461,6 +461,11 @@ void Close(TDialog& d, int code) {
     d.Result->Clipboard = IsDlgButtonChecked(d.Window, idClipboard) == BST_CHECKED;
     if (d.Expanded) SaveGeometry(d);
     ClosePage(d);
+    // Wine hides a window only once a window manager confirms it, waiting 2 s when there is
+    // none. The dialog is destroyed right after it ends: no longer marked visible, it is not
+    // hidden first but leaves the screen with its destruction, at once.
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+        SetWindowLongA(d.Window, GWL_STYLE, GetWindowLongA(d.Window, GWL_STYLE) & ~WS_VISIBLE);
     EndDialog(d.Window, code);
 }
 
