@@ -593,10 +593,12 @@ void TfrmMain::ArticleChange(int pane) {
         return;
     }
     TbsSkinRichEdit& edit = *Article(pane).rchArticle;
-    const std::string t = NormalizeArticleText(edit.Text());
+    // Asked once: fetching a long pane's text costs a few hundred milliseconds.
+    const std::string text = edit.Text();
+    const std::string t = NormalizeArticleText(text);
     std::string& stored = pane == 1 ? FEngine.FText1 : FEngine.FText2;
     stored = t;
-    if (edit.Text() != t) {
+    if (text != t) {
         // Substitutions keep the length, so the caret can go back where the user left it.
         const int selStart = edit.SelStart();
         const int selLength = edit.SelLength();

@@ -1154,10 +1154,15 @@ TEST_F(MainWindowTest, ExampleSkinEveryControlIsWholeAtTheMinimumSize) {
 
 TEST_F(MainWindowTest, EveryCountAndPercentageShowsWhole) {
     TfrmMain& f = Open();
+    // 1,044,000 words in paragraphs of 100 one-letter words.
     std::string text;
-    for (int i = 0; i < 1044000; ++i) text += "a ";
+    for (int p = 0; p < 10440; ++p) {
+        for (int i = 0; i < 100; ++i) text += "a ";
+        text += "\r\n";
+    }
     SetPane(1, text);
-    EXPECT_EQ(Counts(1), (Strings{"1044000", "1", "1"}));
+    EXPECT_EQ(Shown(f.Article1.edtWords), "1044000");
+    EXPECT_EQ(Shown(f.Article1.edtParag), "10440");
     ExpectShownWhole(*f.Article1.edtWords, "a million words");
     // The largest values each field can be given: counts of the longest article a pane holds,
     // percentages, hits.
