@@ -422,9 +422,19 @@ void TbsSkinCustomEdit::WndProc(TMessage& m) {
         }
         break;
     }
-    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSEMOVE: {
+        // The pointer can leave through the frame without crossing the client area, whose
+        // tracking alone would miss it and leave the frame drawn active.
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE | TME_NONCLIENT, Handle(), 0};
+        ::TrackMouseEvent(&t);
         Perform(CM_MOUSEENTER);
         break;
+    }
+    case WM_NCMOUSELEAVE: {
+        POINT p;
+        if (::GetCursorPos(&p) && ::WindowFromPoint(p) != Handle()) Perform(CM_MOUSELEAVE);
+        break;
+    }
     case SkinChanging:
         ForgetSkinItem();
         return;

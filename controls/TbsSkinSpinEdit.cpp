@@ -135,6 +135,15 @@ void TbsSkinSpinEdit::SetValueType(TbsValueType value) {
 }
 
 void TbsSkinSpinEdit::SetEditText(const std::string& text) {
+    // A new text puts the edit's caret at its start: it goes back where the user had it, at
+    // the end of the number when it was there.
+    const bool caret = FEdit->HandleAllocated();
+    int selStart = 0;
+    bool atEnd = true;
+    if (caret) {
+        selStart = FEdit->SelStart();
+        atEnd = selStart + FEdit->SelLength() >= int(FEdit->Text().size());
+    }
     FSettingEdit = true;
     try {
         FEdit->SetText(text);
@@ -144,6 +153,10 @@ void TbsSkinSpinEdit::SetEditText(const std::string& text) {
         throw;
     }
     FSettingEdit = false;
+    if (caret) {
+        FEdit->SetSelStart(atEnd ? int(text.size()) : std::min(selStart, int(text.size())));
+        FEdit->SetSelLength(0);
+    }
 }
 
 void TbsSkinSpinEdit::SetValue(double value) {

@@ -234,6 +234,53 @@ TEST_F(SpinEdit, IntegerTypeRoundsTheIncrement) {
     EXPECT_EQ(spin->Increment(), 3.0);
 }
 
+TEST_F(SpinEdit, AStepKeepsTheCaretWhereTheUserHadIt) {
+    spin->Edit().SetText("");
+    spin->Edit().SetFocus();
+    Type(&spin->Edit(), "12");
+    const RECT up = spin->ButtonRect(0), down = spin->ButtonRect(1);
+    auto step = [&](const RECT& b) { Click(spin, (b.left + b.right) / 2, (b.top + b.bottom) / 2); };
+    struct Case {
+        const RECT* button;
+        int caretBefore;
+        const char* text;
+        int caretAfter;
+    } cases[] = {
+        {&up, 2, "13", 2},      // at the end, it stays at the end
+        {&up, 1, "14", 1},      // inside the number, it keeps its place
+        {&down, 0, "13", 0},
+    };
+    for (const Case& c : cases) {
+        spin->Edit().SetSelStart(c.caretBefore);
+        spin->Edit().SetSelLength(0);
+        step(*c.button);
+        EXPECT_EQ(spin->Edit().Text(), c.text);
+        EXPECT_EQ(spin->Edit().SelStart(), c.caretAfter) << c.text;
+        EXPECT_EQ(spin->Edit().SelLength(), 0) << c.text;
+    }
+    spin->SetValue(100);
+    spin->Edit().SetSelStart(3);
+    step(down);
+    EXPECT_EQ(spin->Edit().Text(), "99");
+    EXPECT_EQ(spin->Edit().SelStart(), 2);  // at the end of the shorter number
+}
+
+// A pointer that enters the frame and leaves without crossing the text is noticed: the frame
+// does not stay drawn active.
+TEST_F(NumericEdit, LeavingThroughTheFrameEndsTheActiveLook) {
+    RECT wr;
+    ::GetWindowRect(edit->Handle(), &wr);
+    ::SetCursorPos(wr.left + 1, wr.top + 1);
+    ::SendMessageA(edit->Handle(), WM_NCMOUSEMOVE, HTBORDER, MAKELPARAM(wr.left + 1, wr.top + 1));
+    EXPECT_TRUE(edit->MouseInControl());
+    ::SetCursorPos(wr.right + 200, wr.bottom + 200);
+    for (DWORD end = ::GetTickCount() + 1000; edit->MouseInControl() && ::GetTickCount() < end;) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_FALSE(edit->MouseInControl());
+}
+
 TEST_F(SpinEdit, HeldButtonRepeatsAfterTheFirstDelayAndStepsOnceOnRelease) {
     RECT up = spin->ButtonRect(0);
     int x = (up.left + up.right) / 2, y = (up.top + up.bottom) / 2;
