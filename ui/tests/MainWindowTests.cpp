@@ -1317,3 +1317,36 @@ TEST_F(MainWindowTest, ImportLeavesItsButtonDrawnAsTheOthersOnceTheDialogIsGone)
     }
     EXPECT_EQ(Pane(1).Text(), "an imported article");
 }
+
+TEST_F(MainWindowTest, AfterMinimizeAndRestoreAShortArticleHasNothingToScroll) {
+    TfrmMain& f = Open();
+    SetPane(1, "A short article.");
+    PaintNow(f.Handle());
+    ASSERT_FALSE(f.Article1.scrArticle->Enabled());
+    for (auto [minimize, restore] : {std::pair{SW_MINIMIZE, SW_RESTORE}, std::pair{SW_SHOWMINIMIZED, SW_SHOWNORMAL}}) {
+        ShowWindow(f.Handle(), minimize);
+        PumpMessages();
+        ShowWindow(f.Handle(), restore);
+        PumpMessages();
+        PaintNow(f.Handle());
+        EXPECT_FALSE(IsIconic(f.Handle()));
+        EXPECT_FALSE(f.Article1.scrArticle->Enabled());
+        EXPECT_FALSE(f.Article2.scrArticle->Enabled());
+    }
+    // Through the frame's own commands (a window other than the application's main one
+    // shrinks to its minimum instead of going to the task bar).
+    f.bsSkinForm1->Minimize();
+    PumpMessages();
+    PaintNow(f.Handle());
+    f.bsSkinForm1->Restore();
+    PumpMessages();
+    PaintNow(f.Handle());
+    EXPECT_FALSE(f.Article1.scrArticle->Enabled());
+    EXPECT_FALSE(f.Article2.scrArticle->Enabled());
+    // A long one still scrolls.
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "Line of the article.\r\n";
+    SetPane(1, text);
+    PaintNow(f.Handle());
+    EXPECT_TRUE(f.Article1.scrArticle->Enabled());
+}
