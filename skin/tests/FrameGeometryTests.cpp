@@ -175,7 +175,7 @@ TEST_F(FrameGeometry, SizingBandsAndCornerZonesAreWideEnoughToHit) {
     }
     // The default frame has the same bands; maximized, none.
     for (const Case& c : cases) EXPECT_EQ(DefaultFrameHitTest(753, 553, false, true, false, c.x, c.y), c.hit) << c.x << "," << c.y;
-    EXPECT_EQ(DefaultFrameHitTest(753, 553, false, true, true, 5, 300), TbsFrameHit::Object);
+    EXPECT_EQ(DefaultFrameHitTest(753, 553, false, true, true, 1, 300), TbsFrameHit::Object);
 }
 
 TEST_F(FrameGeometry, ComposedPiecesKeepCornersAndFillTheEdges) {
