@@ -337,6 +337,19 @@ void TfrmMain::FormShow(TObject* Sender) {
 
 void TfrmMain::FormResize(TObject* Sender) {
     CenterBanner();
+    // Each step of a resize paints what moved at once: the panes of long articles take long
+    // to paint, and the bars, group frames and buttons must not wait for them with stale
+    // pieces on screen.
+    if (!HandleAllocated() || !IsWindowVisible(Handle())) return;
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW);
+    for (TWinControl* bar : {static_cast<TWinControl*>(panCommands), static_cast<TWinControl*>(panBanner),
+                             static_cast<TWinControl*>(panBottom), static_cast<TWinControl*>(panSpacer)})
+        RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (TbsSkinGroupBox* group : {panLeft, panRight}) RedrawWindow(group->Handle(), nullptr, nullptr, RDW_UPDATENOW);
+    for (TArticleControls* a : {&Article1, &Article2})
+        for (TWinControl* part : {static_cast<TWinControl*>(a->panButtons), static_cast<TWinControl*>(a->panCounts),
+                                  static_cast<TWinControl*>(a->scrArticle)})
+            RedrawWindow(part->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TfrmMain::CenterBanner() {

@@ -1350,3 +1350,32 @@ TEST_F(MainWindowTest, AfterMinimizeAndRestoreAShortArticleHasNothingToScroll) {
     PaintNow(f.Handle());
     EXPECT_TRUE(f.Article1.scrArticle->Enabled());
 }
+
+TEST_F(MainWindowTest, AResizeStepPaintsWhatMovedAtOnceWhileLongPanesWait) {
+    TfrmMain& f = Open();
+    SetPane(1, GenerateArticle(20000, 3));
+    SetPane(2, GenerateArticle(20000, 4));
+    PaintNow(f.Handle());
+    // What must never wait: every window of the window but the panes.
+    std::vector<HWND> quick;
+    std::function<void(TWinControl&)> collect = [&](TWinControl& parent) {
+        for (int i = 0; i < parent.ControlCount(); ++i)
+            if (auto* w = dynamic_cast<TWinControl*>(parent.Controls(i)); w && w->Visible() && !dynamic_cast<TbsSkinRichEdit*>(w)) {
+                quick.push_back(w->Handle());
+                collect(*w);
+            }
+    };
+    collect(f);
+    quick.push_back(f.Handle());
+    for (int step = 0; step < 4; ++step) {
+        // One step of a user's drag, as the sizing loop makes it: sized, nothing pumped yet.
+        SetWindowPos(f.Handle(), nullptr, 0, 0, f.Width() + (step % 2 ? 37 : -23), f.Height() + (step % 2 ? 19 : -11),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        for (HWND h : quick) {
+            char cls[64] = {};
+            GetClassNameA(h, cls, sizeof cls);
+            EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE)) << "step " << step << ": " << cls;
+        }
+        PumpMessages();
+    }
+}
