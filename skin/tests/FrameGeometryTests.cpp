@@ -1,6 +1,7 @@
 // The skinned frame's geometry with the built-in skin (frame picture 138 x 92, client rect
 // 8,25,130,86, caption rect 8,8,130,19, no buttons rect): the main window's layout at 753 wide,
 // hit testing, size rules, composed pieces and the window shape.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "BuiltinSkin.h"
@@ -28,6 +29,15 @@ protected:
     TbsCompressedStoredSkin Stored;
     TbsSkinData Skin;
 };
+
+// Whether a window point lies in the shape made of these runs.
+std::function<bool(int, int)> InShape(const std::vector<TSkinRect>& shape) {
+    return [&shape](int x, int y) {
+        for (const auto& r : shape)
+            if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+        return false;
+    };
+}
 
 }  // namespace
 
@@ -118,11 +128,7 @@ TEST_F(FrameGeometry, HitTestWithTheMask) {
     ASSERT_FALSE(shape.empty());
     TbsHitTestState s;
     s.CaptionObject = Item(items, "caption").Rect;
-    s.InShape = [&](int x, int y) {
-        for (const auto& r : shape)
-            if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
-        return false;
-    };
+    s.InShape = InShape(shape);
     struct Case {
         int x, y;
         TbsFrameHit hit;
@@ -152,11 +158,7 @@ TEST_F(FrameGeometry, SizingBandsAndCornerZonesAreWideEnoughToHit) {
     std::vector<TSkinRect> shape = FrameShapeRuns(Skin, g);
     TbsHitTestState masked;
     masked.CaptionObject = Item(items, "caption").Rect;
-    masked.InShape = [&](int x, int y) {
-        for (const auto& r : shape)
-            if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
-        return false;
-    };
+    masked.InShape = InShape(shape);
     TbsHitTestState plain = masked;
     plain.InShape = nullptr;
     struct Case {
