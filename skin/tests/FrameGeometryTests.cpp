@@ -1,8 +1,9 @@
 // The skinned frame's geometry with the built-in skin (frame picture 138 x 92, client rect
 // 8,25,130,86, caption rect 8,8,130,19, no buttons rect): the main window's layout at 753 wide,
 // hit testing, size rules, composed pieces and the window shape.
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "BuiltinSkin.h"
 #include "FrameGeometry.h"
