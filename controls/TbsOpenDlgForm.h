@@ -3,6 +3,8 @@
 // combo, Open and Cancel below. TbsSkinOpenDialog builds it for one Execute.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,8 +62,14 @@ public:
 
     bool CheckFileExists = true;
     TNotifyEvent OnFolderChange;
-    // The path accepted by the last Accept (empty until then).
-    const std::string& FileName() const { return FFileName; }
+    // The path accepted by the last Accept (empty until then); FileName() is in the system
+    // code page, FilePath() reaches any file.
+    const std::wstring& FilePath() const { return FFilePath; }
+    std::string FileName() const { return WideToAnsi(FFilePath); }
+    // Whether the accepted path is the selected item's (else it was typed).
+    bool AcceptedSelection() const { return FAcceptedSelection; }
+    // The smallest client size at which every control is whole and usable.
+    SIZE MinClientSize() const;
 
     // Every control's skin, and the texts of its string table where it has one.
     void SetCtrlSkinData(TbsSkinData* data);
@@ -73,10 +81,16 @@ public:
     // cannot be read.
     bool OpenStartFolder(const std::string& folder);
 
-    // The Open button's rules (see the component); Escape and Cancel close with cancel.
+    // The Open button and Enter in the file-name edit: what the edit names wins over the
+    // selection. A mask (with or without a folder) is applied; a folder is opened; an existing
+    // file is accepted; a missing one is reported in the window, which stays. The name the
+    // selection copied into the edit stands for the selected file. Escape and Cancel close
+    // with cancel.
     void Accept();
-    // Enter in the file-name edit: a mask, a folder path, or Accept.
-    void FileNameEnter();
+    void FileNameEnter() { Accept(); }
+    // The text of the file-name edit as a full path: relative to the folder shown, with "."
+    // and ".." resolved; "" when the folder shown is no file-system folder.
+    std::wstring ResolvePath(const std::wstring& typed) const;
     void GoBack();
     void GoUp();
     // Makes "New Folder" (or the string table's name) in the current folder unless it exists.
@@ -96,12 +110,16 @@ private:
     void FolderChanged();
     void SelectionChanged();
     void FileAccepted(int index);
+    void AcceptPath(const std::wstring& path, const std::string& shownName, bool fromSelection);
+    void ApplyTypedMask(const std::wstring& text);
+    bool OpenTypedFolder(const std::wstring& path);
     void FilterChanged();
     void FileNameKeyDown(WORD& key, TShiftState shift);
     std::string Text(const char* name, const char* fallback) const;
     void ApplyTexts();
 
-    std::string FFileName;
+    std::wstring FFilePath;
+    bool FAcceptedSelection = false;
     std::vector<TShellItem> FHistory;
     bool FGoingBack = false;
     TbsSkinData* FCtrlSkin = nullptr;

@@ -20,20 +20,27 @@ DWORD ViewStyleBits(TbsFileViewStyle style) {
     return LVS_LIST;
 }
 
-std::string SizeText(uint64_t size) {
-    char buffer[64] = {};
-    if (!::StrFormatKBSizeA(static_cast<LONGLONG>(size), buffer, sizeof buffer)) return std::to_string(size);
+std::wstring SizeText(uint64_t size) {
+    wchar_t buffer[64] = {};
+    if (!::StrFormatKBSizeW(static_cast<LONGLONG>(size), buffer, 64)) return std::to_wstring(size);
     return buffer;
 }
 
-std::string ModifiedText(const FILETIME& modified) {
+std::wstring ModifiedText(const FILETIME& modified) {
     FILETIME local{};
     SYSTEMTIME st{};
     if (!::FileTimeToLocalFileTime(&modified, &local) || !::FileTimeToSystemTime(&local, &st)) return {};
-    char date[64] = {}, time[64] = {};
-    ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
-    ::GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, sizeof time);
-    return std::string(date) + " " + time;
+    wchar_t date[64] = {}, time[64] = {};
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 64);
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, 64);
+    return std::wstring(date) + L" " + time;
+}
+
+// Whether name begins with prefix, ignoring case as the system does.
+bool HasPrefix(const std::wstring& name, const std::wstring& prefix) {
+    return name.size() >= prefix.size() &&
+           ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(), static_cast<int>(prefix.size()),
+                            prefix.c_str(), static_cast<int>(prefix.size())) == CSTR_EQUAL;
 }
 
 // The skin's string for name, or fallback.
@@ -78,6 +85,8 @@ void TbsSkinFileListView::CreateHandleDone() {
     HWND h = Handle();
     ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(ShellImageList(true)));
     ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(ShellImageList(false)));
+    // Names in UTF-16: any file name shows as it is.
+    if (Parent()) ::SendMessageA(h, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(Parent()->Handle()), NF_REQUERY);
     ApplyBuffering();
     ApplySkin();
     UpdateColumns();
@@ -106,7 +115,7 @@ bool TbsSkinFileListView::OpenFolder(const TShellItem& folder) {
     return true;
 }
 
-bool TbsSkinFileListView::OpenPath(const std::string& path) {
+bool TbsSkinFileListView::OpenPath(const std::wstring& path) {
     TShellItem item = TShellItem::FromPath(path);
     return !item.Empty() && OpenFolder(item);
 }
@@ -121,12 +130,12 @@ void TbsSkinFileListView::Refresh() {
     TWaitCursor wait;
     std::vector<TShellEntry> entries;
     if (!FFolder.Enumerate(entries)) return;
-    std::vector<std::string> selected;
-    for (int i : SelectedIndexes()) selected.push_back(ItemName(i));
+    std::vector<std::wstring> selected;
+    for (int i : SelectedIndexes()) selected.push_back(ItemNameW(i));
     FEntries = std::move(entries);
     Fill();
     for (size_t row = 0; row < FShown.size(); ++row) {
-        const std::string& name = FEntries[static_cast<size_t>(FShown[row])].Name;
+        const std::wstring& name = FEntries[static_cast<size_t>(FShown[row])].Name;
         if (std::find(selected.begin(), selected.end(), name) == selected.end()) continue;
         if (HandleAllocated()) {
             LVITEMA item{};
@@ -146,8 +155,8 @@ void TbsSkinFileListView::ApplyFilter() {
     FShown.reserve(FEntries.size());
     for (size_t i = 0; i < FEntries.size(); ++i) {
         const TShellEntry& e = FEntries[i];
-        const std::string& name = e.FileName.empty() ? e.Name : e.FileName;
-        if (e.Folder || FMask.Matches(name)) FShown.push_back(static_cast<int>(i));
+        if (e.Folder || FMask.Matches(WideToAnsi(e.FileName.empty() ? e.Name : e.FileName)))
+            FShown.push_back(static_cast<int>(i));
     }
 }
 
@@ -178,18 +187,26 @@ bool TbsSkinFileListView::IsFolder(int index) const {
     return FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].Folder;
 }
 
-std::string TbsSkinFileListView::ItemName(int index) const {
+std::wstring TbsSkinFileListView::ItemNameW(int index) const {
     if (index < 0 || index >= ItemCount()) return {};
     return FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].Name;
 }
 
-std::string TbsSkinFileListView::ItemPath(int index) const {
+std::wstring TbsSkinFileListView::ItemPathW(int index) const {
     if (index < 0 || index >= ItemCount()) return {};
     const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])];
-    std::string folder = FolderPath();
+    std::wstring folder = FolderPathW();
     if (e.HasFindData && !folder.empty())
-        return folder.back() == '\\' ? folder + e.FileName : folder + "\\" + e.FileName;
-    return e.Item.Path();
+        return folder.back() == L'\\' ? folder + e.FileName : folder + L"\\" + e.FileName;
+    return e.Item.PathW();
+}
+
+int TbsSkinFileListView::IndexOfName(const std::wstring& name) const {
+    for (int i = 0; i < ItemCount(); ++i) {
+        const std::wstring& shown = ItemNameW(i);
+        if (shown.size() == name.size() && HasPrefix(shown, name)) return i;
+    }
+    return -1;
 }
 
 TShellItem TbsSkinFileListView::ItemShellItem(int index) const {
@@ -319,8 +336,8 @@ void TbsSkinFileListView::ApplyColumns() {
     SYSTEMTIME sample{2000, 12, 0, 28, 22, 58, 0, 0};
     FILETIME sampleTime{};
     ::SystemTimeToFileTime(&sample, &sampleTime);
-    std::string dateText = ModifiedText(sampleTime);
-    ::GetTextExtentPoint32A(dc, dateText.c_str(), static_cast<int>(dateText.size()), &date);
+    std::wstring dateText = ModifiedText(sampleTime);
+    ::GetTextExtentPoint32W(dc, dateText.c_str(), static_cast<int>(dateText.size()), &date);
     ::SelectObject(dc, old);
     ::ReleaseDC(h, dc);
     for (size_t i = 0; i < FColumns.size(); ++i) {
@@ -335,15 +352,15 @@ void TbsSkinFileListView::ApplyColumns() {
     }
 }
 
-std::string TbsSkinFileListView::ItemDetail(int index, int column) const {
+std::wstring TbsSkinFileListView::ItemDetailW(int index, int column) const {
     if (index < 0 || index >= ItemCount() || column < 0 || column >= ColumnCount()) return {};
     const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])];
     if (column == 0) return e.Name;
     if (FShellColumns) return FFolder.DetailText(e, column);
     switch (column) {
-    case 1: return e.Folder || !e.HasFindData ? std::string() : SizeText(e.Size);
+    case 1: return e.Folder || !e.HasFindData ? std::wstring() : SizeText(e.Size);
     case 2: return ShellTypeName(e.FileName.empty() ? e.Name : e.FileName, e.Folder);
-    case 3: return e.HasFindData ? ModifiedText(e.Modified) : std::string();
+    case 3: return e.HasFindData ? ModifiedText(e.Modified) : std::wstring();
     }
     return {};
 }
@@ -509,15 +526,12 @@ void TbsSkinFileListView::ScrollTo(int kind, int position) {
 
 // ---- messages ----
 
-void TbsSkinFileListView::GetDisplayInfo(NMLVDISPINFOA* info) {
-    LVITEMA& item = info->item;
+void TbsSkinFileListView::GetDisplayInfo(LVITEMW& item) {
     if (item.iItem < 0 || item.iItem >= ItemCount()) return;
     TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(item.iItem)])];
-    if (item.mask & LVIF_TEXT) {
-        if (item.pszText && item.cchTextMax > 0) {
-            if (item.iSubItem == 0) ::lstrcpynA(item.pszText, e.Name.c_str(), item.cchTextMax);
-            else ::lstrcpynA(item.pszText, ItemDetail(item.iItem, item.iSubItem).c_str(), item.cchTextMax);
-        }
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        if (item.iSubItem == 0) ::lstrcpynW(item.pszText, e.Name.c_str(), item.cchTextMax);
+        else ::lstrcpynW(item.pszText, ItemDetailW(item.iItem, item.iSubItem).c_str(), item.cchTextMax);
     }
     if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) {
         // One index serves both system lists; fetched only for rows that get drawn. Asking
@@ -528,6 +542,18 @@ void TbsSkinFileListView::GetDisplayInfo(NMLVDISPINFOA* info) {
         }
         item.iImage = e.SmallIcon;
     }
+}
+
+int TbsSkinFileListView::FindItem(const std::wstring& prefix, int start) const {
+    // Type-ahead: the first row from start on (wrapping) whose name begins with the text.
+    const int n = ItemCount();
+    if (n == 0 || prefix.empty()) return -1;
+    start = start < 0 || start >= n ? 0 : start;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        if (HasPrefix(ItemNameW(i), prefix)) return i;
+    }
+    return -1;
 }
 
 void TbsSkinFileListView::ItemActivated(int index) {
@@ -541,9 +567,23 @@ void TbsSkinFileListView::ItemActivated(int index) {
 
 bool TbsSkinFileListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
     switch (hdr->code) {
-    case LVN_GETDISPINFOA:
-        GetDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(hdr));
+    case LVN_GETDISPINFOW:
+        GetDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(hdr)->item);
         return true;
+    case LVN_GETDISPINFOA: {
+        // Only when the parent could not be asked for UTF-16 (names lose what the code page lacks).
+        LVITEMA& a = reinterpret_cast<NMLVDISPINFOA*>(hdr)->item;
+        std::wstring text(static_cast<size_t>(std::max(0, a.cchTextMax)), L'\0');
+        LVITEMW w{};
+        w.mask = a.mask, w.iItem = a.iItem, w.iSubItem = a.iSubItem;
+        w.pszText = text.empty() ? nullptr : text.data();
+        w.cchTextMax = a.cchTextMax;
+        GetDisplayInfo(w);
+        if ((a.mask & LVIF_TEXT) && a.pszText && a.cchTextMax > 0)
+            ::lstrcpynA(a.pszText, WideToAnsi(text.c_str()).c_str(), a.cchTextMax);
+        if (a.mask & LVIF_IMAGE) a.iImage = w.iImage;
+        return true;
+    }
     case LVN_ITEMCHANGED: {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
         if (!((nm->uOldState ^ nm->uNewState) & LVIS_SELECTED) && !(nm->uChanged & LVIF_STATE && nm->iItem == -1))
@@ -564,22 +604,14 @@ bool TbsSkinFileListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
         ItemActivated(nm->iItem);
         return true;
     }
+    case LVN_ODFINDITEMW: {
+        auto* nm = reinterpret_cast<NMLVFINDITEMW*>(hdr);
+        result = (nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && nm->lvfi.psz ? FindItem(nm->lvfi.psz, nm->iStart) : -1;
+        return true;
+    }
     case LVN_ODFINDITEMA: {
-        // Type-ahead: the first row from the start index whose name begins with the text.
         auto* nm = reinterpret_cast<NMLVFINDITEMA*>(hdr);
-        result = -1;
-        if (!(nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !nm->lvfi.psz) return true;
-        size_t len = ::lstrlenA(nm->lvfi.psz);
-        int n = ItemCount();
-        for (int k = 0; k < n; ++k) {
-            int i = (nm->iStart + k) % n;
-            const std::string& name = ItemName(i);
-            if (name.size() >= len && ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(),
-                                                       static_cast<int>(len), nm->lvfi.psz, static_cast<int>(len)) == CSTR_EQUAL) {
-                result = i;
-                break;
-            }
-        }
+        result = (nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && nm->lvfi.psz ? FindItem(AnsiToWide(nm->lvfi.psz), nm->iStart) : -1;
         return true;
     }
     }
@@ -625,6 +657,9 @@ void TbsSkinFileListView::WndProc(TMessage& m) {
         return;
     case WM_NCPAINT:
         m.Result = 0;
+        return;
+    case CN_NOTIFYFORMAT:
+        m.Result = NFR_UNICODE;
         return;
     case CN_NOTIFY: {
         LRESULT result = 0;

@@ -28,9 +28,11 @@ public:
     // Reads the folder (hourglass meanwhile); false, and the list unchanged, when it cannot be read.
     bool OpenFolder(const TShellItem& folder);
     // False when the shell cannot resolve the path or read the folder.
-    bool OpenPath(const std::string& path);
+    bool OpenPath(const std::wstring& path);
+    bool OpenPath(const std::string& path) { return OpenPath(AnsiToWide(path)); }
     const TShellItem& Folder() const { return FFolder.Item(); }
     std::string FolderPath() const { return Folder().Path(); }
+    std::wstring FolderPathW() const { return Folder().PathW(); }
     // The parent folder; nothing at the top.
     void Up();
     // Reads the folder again, keeping the selected names where they still are.
@@ -39,10 +41,14 @@ public:
     void SetMask(const std::string& mask);
     int ItemCount() const { return static_cast<int>(FShown.size()); }
     bool IsFolder(int index) const;
-    // The name as the list shows it (no folder).
-    std::string ItemName(int index) const;
-    // Full path; "" for a virtual item.
-    std::string ItemPath(int index) const;
+    // The name as the list shows it (no folder); ItemName() is in the system code page.
+    std::wstring ItemNameW(int index) const;
+    std::string ItemName(int index) const { return WideToAnsi(ItemNameW(index)); }
+    // Full path; "" for a virtual item. Only ItemPathW() reaches every file.
+    std::wstring ItemPathW(int index) const;
+    std::string ItemPath(int index) const { return WideToAnsi(ItemPathW(index)); }
+    // The row of the item named name (as listed, ignoring case); -1 when none.
+    int IndexOfName(const std::wstring& name) const;
     // The item's shell identifier (empty for an index out of range).
     TShellItem ItemShellItem(int index) const;
     int ItemIndex() const;
@@ -64,7 +70,8 @@ public:
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     const TShellColumn& Column(int index) const { return FColumns.at(static_cast<size_t>(index)); }
     // The text of a Details cell.
-    std::string ItemDetail(int index, int column) const;
+    std::wstring ItemDetailW(int index, int column) const;
+    std::string ItemDetail(int index, int column) const { return WideToAnsi(ItemDetailW(index, column)); }
 
     // Skin: colours and font from the section SkinDataName ("listview") where there is one,
     // column headers from HeaderSkinDataName ("resizebutton").
@@ -117,7 +124,8 @@ private:
     void ScrollTo(int kind, int position);
     bool HandleNotify(NMHDR* header, LRESULT& result);
     bool DrawHeader(NMCUSTOMDRAW* draw, LRESULT& result);
-    void GetDisplayInfo(NMLVDISPINFOA* info);
+    void GetDisplayInfo(LVITEMW& item);
+    int FindItem(const std::wstring& prefix, int start) const;
     void FolderChanged();
 
     TShellFolder FFolder;

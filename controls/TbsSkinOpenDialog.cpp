@@ -53,6 +53,7 @@ void TbsSkinOpenDialog::SetTitle(const std::string& title) {
 
 void TbsSkinOpenDialog::SetFileName(const std::string& fileName) {
     FFileName = fileName;
+    FFilePath = AnsiToWide(fileName);
     if (FForm) FForm->FileNameEdit->SetText(ExtractFileName(fileName));
 }
 
@@ -74,8 +75,6 @@ bool TbsSkinOpenDialog::Execute() {
     TbsSkinForm& frame = *form->bsSkinForm1;
     frame.SetSkinData(SkinData());
     frame.SetMenusSkinData(CtrlSkinData());
-    frame.SizeLimits.MinWidth = DialogMinWidth;
-    frame.SizeLimits.MinHeight = DialogMinHeight;
     frame.AlphaBlend = AlphaBlend;
     frame.AlphaBlendValue = AlphaBlendValue;
     frame.AlphaBlendAnimation = AlphaBlendAnimation;
@@ -93,8 +92,12 @@ bool TbsSkinOpenDialog::Execute() {
     const std::string programDir = ProgramFolder();
     if (!form->OpenStartFolder(StartFolder(FFileName, InitialDir, programDir))) form->OpenStartFolder(programDir);
 
-    const int width = DialogWidth > 0 ? DialogWidth : 450;
-    const int height = DialogHeight > 0 ? DialogHeight : 290;
+    // Never smaller than every control needs, whatever size was remembered or asked for.
+    const SIZE minClient = form->MinClientSize();
+    frame.SizeLimits.MinWidth = std::max<int>(DialogMinWidth, minClient.cx + form->Width() - form->ClientWidth());
+    frame.SizeLimits.MinHeight = std::max<int>(DialogMinHeight, minClient.cy + form->Height() - form->ClientHeight());
+    const int width = std::max<int>(DialogWidth > 0 ? DialogWidth : 450, minClient.cx);
+    const int height = std::max<int>(DialogHeight > 0 ? DialogHeight : 290, minClient.cy);
     form->SetClientSize(width, height);
     if (SkinData() && !SkinData()->Empty()) {
         // Never smaller than the frame skin allows.
@@ -111,16 +114,20 @@ bool TbsSkinOpenDialog::Execute() {
 
     const TModalResult result = form->ShowModal();
 
-    FilterIndex = form->FilterComboBox->ItemIndex() + 1;
+    // A mask the user typed is no entry of Filter: FilterIndex then stays as it was.
+    if (form->FilterComboBox->ItemIndex() < form->FilterComboBox->FilterEntryCount())
+        FilterIndex = form->FilterComboBox->ItemIndex() + 1;
     DialogWidth = form->ClientWidth();
     DialogHeight = form->ClientHeight();
     FViewStyle = form->FileListView->ViewStyle();
     if (result != mrOk) return false;
+    FFilePath = form->FilePath();
     FFileName = form->FileName();
     FFiles.Clear();
-    for (int i : form->FileListView->SelectedIndexes())
-        if (!form->FileListView->IsFolder(i)) FFiles.Add(form->FileListView->ItemPath(i));
-    if (FFiles.Count() == 0) FFiles.Add(FFileName);  // a typed name, nothing selected
+    if (form->AcceptedSelection())
+        for (int i : form->FileListView->SelectedIndexes())
+            if (!form->FileListView->IsFolder(i)) FFiles.Add(form->FileListView->ItemPath(i));
+    if (FFiles.Count() == 0) FFiles.Add(FFileName);  // a typed name
     return true;
 }
 

@@ -188,59 +188,242 @@ TEST_F(OpenDialogTest, TheFilterGivesTheTypesAndTheChosenTypeMasksTheFilesNotThe
     Run([&](TbsOpenDlgForm& f) { EXPECT_EQ(f.FilterComboBox->ItemIndex(), 1); });
 }
 
-TEST_F(OpenDialogTest, AcceptingFollowsCheckFileExistsTheSelectionAndTheTypedName) {
+TEST_F(OpenDialogTest, TheTypedNameWinsOverTheSelectionAndAMissingFileIsReportedInTheWindow) {
+    const std::string rootName = ExtractFileName(Root);
     struct Case {
         const char* what;
         bool checkFileExists;
         const char* select;  // "" for none
-        const char* typed;   // typed after selecting (nullptr: keep what the selection copied)
-        bool accepted;
-        const char* expected;  // relative to Root
+        std::string typed;   // typed after selecting ("=" keeps what the selection copied)
+        const char* expected;  // relative to Root; nullptr: not accepted
+        bool notFound;         // "File not found" shown in the window
     } cases[] = {
-        {"typed name alone, must exist", true, "", "a.txt", false, ""},
-        {"selected file", true, "a.txt", nullptr, true, "\\a.txt"},
-        {"selected folder", true, "alpha", "alpha", false, ""},
-        {"selected file, edit emptied", true, "a.txt", "", false, ""},
-        {"typed name, need not exist", false, "", "new.txt", true, "\\new.txt"},
-        {"selected file wins over the typed name", false, "b.doc", "other.txt", true, "\\b.doc"},
-        {"typed full path", false, "", nullptr, true, "\\beta\\x.txt"},
+        {"selected file", true, "a.txt", "=", "\\a.txt", false},
+        {"typed name, nothing selected", true, "", "a.txt", "\\a.txt", false},
+        {"typed name wins over the selected file", true, "b.doc", "c.png", "\\c.png", false},
+        {"typed full path wins", true, "a.txt", Root + "\\notes.TXT", "\\notes.TXT", false},
+        {"typed path with ..", true, "", "alpha\\..\\..\\" + rootName + "\\b.doc", "\\b.doc", false},
+        {"typed missing name", true, "a.txt", "missing.txt", nullptr, true},
+        {"selected folder, its name typed: opened, not accepted", true, "alpha", "alpha", nullptr, false},
+        {"selected file, edit emptied", true, "a.txt", "", nullptr, false},
+        {"typed name need not exist", false, "", "new.txt", "\\new.txt", false},
+        {"typed name wins, need not exist", false, "b.doc", "other.txt", "\\other.txt", false},
+        {"typed full path, need not exist", false, "", Root + "\\beta\\x.txt", "\\beta\\x.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Errors.clear();
         Dialog->CheckFileExists = c.checkFileExists;
         Dialog->SetFileName(Root + "\\previous.txt");
         bool stayedOpen = false;
         const bool result = Run([&](TbsOpenDlgForm& f) {
             f.FileNameEdit->SetText("");
             if (*c.select) Select(f, c.select);
-            if (c.typed) f.FileNameEdit->SetText(c.typed);
-            else if (!*c.select) f.FileNameEdit->SetText(Root + "\\beta\\x.txt");
+            if (c.typed != "=") f.FileNameEdit->SetText(c.typed);
             Click(f.OpenButton, 10, 10);
             stayedOpen = f.ModalResult() == mrNone;
         });
-        EXPECT_EQ(result, c.accepted);
-        EXPECT_EQ(stayedOpen, !c.accepted);
-        if (c.accepted) {
+        EXPECT_EQ(result, c.expected != nullptr);
+        EXPECT_EQ(stayedOpen, c.expected == nullptr);
+        if (c.expected) {
             EXPECT_TRUE(SamePath(Dialog->FileName(), Root + c.expected)) << Dialog->FileName();
+            EXPECT_TRUE(SamePath(Dialog->FilePath().string(), Root + c.expected));
+            ASSERT_EQ(Dialog->Files().Count(), 1);
+            EXPECT_TRUE(SamePath(Dialog->Files().Strings(0), Root + c.expected));
         } else {
             EXPECT_EQ(Dialog->FileName(), Root + "\\previous.txt");
+        }
+        ASSERT_EQ(Errors.size(), c.notFound ? 1u : 0u);
+        if (c.notFound) {
+            EXPECT_NE(Errors[0].find("File not found"), std::string::npos) << Errors[0];
+            EXPECT_NE(Errors[0].find(c.typed), std::string::npos) << Errors[0];
         }
     }
 }
 
-TEST_F(OpenDialogTest, SelectingAFileCopiesItsNameAndAFileGoneMeanwhileIsNotAccepted) {
-    const bool result = Run([&](TbsOpenDlgForm& f) {
+TEST_F(OpenDialogTest, SelectingAFileCopiesItsName) {
+    Run([&](TbsOpenDlgForm& f) {
         Select(f, "c.png");
         EXPECT_EQ(f.FileNameEdit->Text(), "c.png");
         Select(f, "beta");
         EXPECT_EQ(f.FileNameEdit->Text(), "c.png");  // a folder leaves the name
-        Select(f, "a.txt");
-        ::DeleteFileA((Root + "\\a.txt").c_str());
-        f.Accept();
-        EXPECT_EQ(f.ModalResult(), mrNone);
-        EXPECT_EQ(f.FileName(), "");
     });
-    EXPECT_FALSE(result);
+}
+
+TEST_F(OpenDialogTest, AFileDeletedWhileTheWindowIsOpenIsReportedThereAndTheListRefreshed) {
+    struct Case {
+        const char* what;
+        std::function<void(TbsOpenDlgForm&)> accept;
+    } cases[] = {
+        {"Open button", [](TbsOpenDlgForm& f) { Click(f.OpenButton, 10, 10); }},
+        {"Enter in the list", [](TbsOpenDlgForm& f) { KeyDown(f.FileListView, VK_RETURN); }},
+        {"double-click",
+         [](TbsOpenDlgForm& f) {
+             const int i = f.FileListView->ItemIndex();
+             RECT r{LVIR_LABEL, 0, 0, 0};
+             ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
+             const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+             ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONUP, 0, at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Errors.clear();
+        MakeFile(Root + "\\doomed.txt");
+        bool stayedOpen = false;
+        bool listedAfter = true;
+        const bool result = Run([&](TbsOpenDlgForm& f) {
+            Select(f, "doomed.txt");
+            ASSERT_TRUE(::DeleteFileA((Root + "\\doomed.txt").c_str()));
+            c.accept(f);
+            stayedOpen = f.ModalResult() == mrNone;
+            const std::vector<std::string> names = Names(f);
+            listedAfter = std::find(names.begin(), names.end(), "doomed.txt") != names.end();
+        });
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_FALSE(listedAfter);
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find("doomed.txt"), std::string::npos) << Errors[0];
+        EXPECT_NE(Errors[0].find("File not found"), std::string::npos) << Errors[0];
+    }
+}
+
+TEST_F(OpenDialogTest, NamesBeyondTheCodePageAreListedShownAndOpened) {
+    const std::wstring wideRoot(Root.begin(), Root.end());  // the test tree's path is plain ASCII
+    const std::wstring names[] = {L"\u041A\u043E\u0442.txt", L"\u0393\u03AC\u03C4\u03B1.txt", L"\u732B.txt"};
+    const std::wstring folderName = L"\u03C6\u03AC\u03BA\u03B5\u03BB\u03BF\u03C2";
+    for (const std::wstring& n : names) ASSERT_TRUE(MakeFileW(wideRoot + L"\\" + n));
+    ASSERT_TRUE(::CreateDirectoryW((wideRoot + L"\\" + folderName).c_str(), nullptr));
+    for (TbsFileViewStyle view : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport}) {
+        Dialog->SetViewStyle(view);
+        const bool result = Run([&](TbsOpenDlgForm& f) {
+            HWND list = f.FileListView->Handle();
+            for (const std::wstring& n : names) {
+                const int i = f.FileListView->IndexOfName(n);
+                ASSERT_GE(i, 0) << "not listed";
+                // What the list view itself shows for the row.
+                wchar_t shown[MAX_PATH] = {};
+                LVITEMW item{};
+                item.iSubItem = 0;
+                item.pszText = shown;
+                item.cchTextMax = MAX_PATH;
+                ::SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+                EXPECT_EQ(std::wstring(shown), n);
+            }
+            const int folder = f.FileListView->IndexOfName(folderName);
+            ASSERT_GE(folder, 0);
+            // The folder opens (Enter) and Back returns.
+            f.FileListView->SetItemIndex(folder);
+            KeyDown(f.FileListView, VK_RETURN);
+            EXPECT_EQ(f.FileListView->FolderPathW(), wideRoot + L"\\" + folderName);
+            f.BackButton->Click();
+            f.FileListView->SetItemIndex(f.FileListView->IndexOfName(names[2]));
+            Click(f.OpenButton, 10, 10);
+        });
+        EXPECT_TRUE(result);
+        EXPECT_EQ(Dialog->FilePath().wstring(), wideRoot + L"\\" + names[2]);
+        EXPECT_TRUE(Errors.empty());
+    }
+}
+
+TEST_F(OpenDialogTest, RelativePathsWithDotsResolveAsTheShellResolvesThem) {
+    Dialog->SetFileName(Root + "\\alpha\\inner\\");
+    const std::string rootName = ExtractFileName(Root);
+    Run([&](TbsOpenDlgForm& f) {
+        auto enter = [&](const std::string& text) {
+            f.FileNameEdit->SetText(text);
+            KeyDown(f.FileNameEdit, VK_RETURN);
+            EXPECT_EQ(f.ModalResult(), mrNone) << text;
+        };
+        enter("..\\");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(f.ShellBox->Text(), "alpha");
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"inner"}));
+        f.UpButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        enter("alpha\\inner");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha\\inner")) << Folder(f);
+        enter("..");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        enter("..\\beta\\");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\beta")) << Folder(f);
+        enter("..\\..\\" + rootName + "\\.\\alpha");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(f.FileNameEdit->Text(), "");
+        EXPECT_TRUE(Errors.empty());
+        // A folder that is not there: said in the window, which stays where it was.
+        enter("..\\nowhere\\");
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find("nowhere"), std::string::npos) << Errors[0];
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+    });
+}
+
+TEST_F(OpenDialogTest, APathWithAMaskOpensTheFolderAndTheTypeComboShowsTheMask) {
+    MakeFile(Root + "\\alpha\\x.rtf");
+    MakeFile(Root + "\\alpha\\y.txt");
+    MakeFile(Root + "\\beta\\z.rtf");
+    Dialog->Filter = "Text|*.txt|All|*.*";
+    Dialog->FilterIndex = 2;
+    Run([&](TbsOpenDlgForm& f) {
+        f.FileNameEdit->SetText(Root + "\\alpha\\*.rtf");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"inner", "x.rtf"}));
+        EXPECT_EQ(f.FilterComboBox->Text(), "*.rtf");
+        EXPECT_EQ(f.FileNameEdit->Text(), "*.rtf");
+        // The mask goes with the user into other folders.
+        f.FileNameEdit->SetText("..\\beta");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"z.rtf"}));
+        // Another typed mask replaces the first in the combo.
+        f.FileNameEdit->SetText("*.txt");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(f.FilterComboBox->Items().Count(), 3);
+        EXPECT_EQ(f.FilterComboBox->Text(), "*.txt");
+        EXPECT_TRUE(Names(f).empty());
+        f.FilterComboBox->SetItemIndex(1);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"z.rtf"}));
+    });
+    EXPECT_EQ(Dialog->FilterIndex, 2);
+    Dialog->FilterIndex = 1;
+    Run([&](TbsOpenDlgForm& f) { Click(f.CancelButton, 10, 10); });
+    Run([&](TbsOpenDlgForm& f) {
+        f.FileNameEdit->SetText("*.rtf");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+    });
+    EXPECT_EQ(Dialog->FilterIndex, 1);  // a typed mask is no entry of the filter
+}
+
+TEST_F(OpenDialogTest, TheWindowHasAMinimumSizeAtWhichEveryControlIsWholeAndNeverOpensSmaller) {
+    Dialog->DialogWidth = 120;  // remembered from a window shrunk before the minimum existed
+    Dialog->DialogHeight = 40;
+    SIZE min{};
+    Run([&](TbsOpenDlgForm& f) {
+        min = f.MinClientSize();
+        EXPECT_GE(min.cx, 250);
+        EXPECT_GE(min.cy, 180);
+        EXPECT_EQ(f.ClientWidth(), min.cx);
+        EXPECT_EQ(f.ClientHeight(), min.cy);
+        MINMAXINFO mmi{};
+        ::SendMessageA(f.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        EXPECT_EQ(mmi.ptMinTrackSize.x, f.Width());
+        EXPECT_EQ(mmi.ptMinTrackSize.y, f.Height());
+        // Every control is whole and keeps room for a name.
+        EXPECT_GE(f.ShellBox->Width(), 100);
+        EXPECT_LE(f.ShellBox->Left() + f.ShellBox->Width(), f.BackButton->Left());
+        EXPECT_GE(f.FileNameEdit->Width(), 120);
+        EXPECT_GE(f.FilterComboBox->Width(), 120);
+        EXPECT_LE(f.FileNameEdit->Left() + f.FileNameEdit->Width(), f.OpenButton->Left());
+        EXPECT_LE(f.OpenButton->Left() + f.OpenButton->Width(), f.ClientWidth());
+        EXPECT_GE(f.ListPanel->Height(), 90);
+        EXPECT_LE(f.CancelButton->Top() + f.CancelButton->Height(), f.BottomPanel->Height());
+    });
+    EXPECT_EQ(Dialog->DialogWidth, min.cx);
+    EXPECT_EQ(Dialog->DialogHeight, min.cy);
 }
 
 TEST_F(OpenDialogTest, EnterAndDoubleClickOnAFileAcceptItEnterOnAFolderOpensIt) {
