@@ -112,6 +112,7 @@ bool TbsSkinOpenDialog::Execute() {
     form->FileNameEdit->SetText(ExtractFileName(FFileName));
     if (OnShowForm) OnShowForm(*form);
 
+    form->FreedAfterModal = true;  // it leaves the screen at once when freed below
     const TModalResult result = form->ShowModal();
 
     // A mask the user typed is no entry of Filter: FilterIndex then stays as it was.

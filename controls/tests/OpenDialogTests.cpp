@@ -20,6 +20,7 @@
 #include "TbsSkinFilterComboBox.h"
 #include "TbsSkinForm.h"
 #include "TbsSkinMenuSpeedButton.h"
+#include "TbsSkinListBox.h"
 #include "TbsSkinMessageForm.h"
 #include "TbsSkinOpenDialog.h"
 #include "TbsSkinPanel.h"
@@ -742,4 +743,63 @@ TEST_F(OpenDialogTest, TheMessageWindowWrapsLongTextInsideItselfAndClosesWithEsc
     gInside = [&] { KeyDown(box.OKButton, VK_ESCAPE); };
     ::SetTimer(nullptr, 0, 1, &RunInside);
     EXPECT_EQ(box.ShowModal(), mrOk);
+}
+
+namespace {
+// Every window-position change of one window, as the window saw it.
+HWND gWatched = nullptr;
+std::vector<UINT> gPositionFlags;
+LRESULT CALLBACK WatchPositions(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == gWatched && m->message == WM_WINDOWPOSCHANGED)
+        gPositionFlags.push_back(reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(OpenDialogTest, TheWindowIsNotHiddenBeforeItIsFreedSoItLeavesTheScreenAtOnce) {
+    // Hiding a shown window makes Wine without a window manager wait 2 s before the window goes
+    // from the screen; destroying a window its style marks hidden goes at once.
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &WatchPositions, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    gPositionFlags.clear();
+    bool shownWhenUp = false;
+    Run([&](TbsOpenDlgForm& f) {
+        gWatched = f.Handle();
+        shownWhenUp = ::IsWindowVisible(f.Handle()) != FALSE;
+        Click(f.CancelButton, 10, 10);
+    });
+    const HWND dialog = gWatched;
+    gWatched = nullptr;
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(shownWhenUp);
+    EXPECT_FALSE(::IsWindow(dialog));
+    for (UINT flags : gPositionFlags) EXPECT_FALSE(flags & SWP_HIDEWINDOW);
+    // The window that opened the dialog is usable again.
+    EXPECT_TRUE(::IsWindowEnabled(form->Handle()));
+    EXPECT_EQ(::GetActiveWindow(), form->Handle());
+}
+
+TEST_F(OpenDialogTest, AFolderChosenFromTheLookInListWithTheMouseOpensInTheList) {
+    Dialog->SetFileName(Root + "\\alpha\\inner\\");
+    Run([&](TbsOpenDlgForm& f) {
+        TbsSkinShellComboBox& box = *f.ShellBox;
+        const int current = box.ItemIndex();
+        ASSERT_GT(current, 0);
+        ASSERT_TRUE(SamePath(box.EntryFolder(current - 1).Path(), Root + "\\alpha"));
+        // A click drops the list; a second click on an entry chooses it.
+        Click(&box, 20, 10);
+        ASSERT_TRUE(box.DroppedDown());
+        TbsListBox& list = box.PopupList().ListBox();
+        RECT r = list.ItemRect(current - 1);
+        POINT inList{r.left + 30, (r.top + r.bottom) / 2};
+        MoveTo(&list, inList.x, inList.y, false);
+        Press(&list, inList.x, inList.y);
+        const POINT inBox = box.ScreenToClient(list.ClientToScreen(inList));
+        Release(&box, inBox.x, inBox.y);
+        EXPECT_FALSE(box.DroppedDown());
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"inner"}));
+        EXPECT_TRUE(SamePath(box.EntryFolder(box.ItemIndex()).Path(), Root + "\\alpha"));
+    });
 }
