@@ -201,6 +201,7 @@ void TbsOpenDlgForm::BuildListPanel() {
     FileListView->OnFolderChange = [this](TObject*) { FolderChanged(); };
     FileListView->OnSelectionChange = [this](TObject*) { SelectionChanged(); };
     FileListView->OnFileAccept = [this](int index) { FileAccepted(index); };
+    FileListView->OnError = [this](const std::string& message) { ShowError(message); };
     ShellBox->SetFileList(FileListView);
 }
 
@@ -324,6 +325,7 @@ bool TbsOpenDlgForm::OpenStartFolder(const std::string& folder) { return FileLis
 void TbsOpenDlgForm::FolderChanged() {
     const TShellItem& folder = FileListView->Folder();
     if (!FGoingBack && (FHistory.empty() || !FHistory.back().SameAs(folder))) FHistory.push_back(folder);
+    BackButton->SetEnabled(FHistory.size() >= 2);
     FileListView->FocusFirstItem();
     if (OnFolderChange) OnFolderChange(this);
 }
@@ -343,6 +345,7 @@ void TbsOpenDlgForm::GoBack() {
     FGoingBack = false;
     if (opened) FHistory.pop_back();
     else FHistory.erase(FHistory.end() - 2);  // gone meanwhile: forget it, stay here
+    BackButton->SetEnabled(FHistory.size() >= 2);
 }
 
 void TbsOpenDlgForm::GoUp() { FileListView->Up(); }
@@ -354,18 +357,26 @@ void TbsOpenDlgForm::MakeNewFolder() {
         ShowError(Format("Cannot create \"%s\" here: this is no folder of the file system.", name.c_str()));
         return;
     }
-    const std::string path = JoinPath(folder, name);
-    if (!DirectoryExists(path) && !::CreateDirectoryA(path.c_str(), nullptr)) {
-        const DWORD code = ::GetLastError();
-        ShowError(Format("Cannot create the folder \"%s\".\n%s", path.c_str(), SystemErrorText(code).c_str()));
+    // "New Folder", else the first free "New Folder (2)", "New Folder (3)"...
+    const std::wstring wideFolder = FileListView->FolderPathW();
+    std::wstring made;
+    DWORD code = ERROR_SUCCESS;
+    for (int n = 1; n < 1000 && made.empty(); ++n) {
+        const std::wstring candidate = JoinPath(wideFolder, AnsiToWide(n == 1 ? name : Format("%s (%d)", name.c_str(), n)));
+        if (::CreateDirectoryW(candidate.c_str(), nullptr)) made = candidate;
+        else if ((code = ::GetLastError()) != ERROR_ALREADY_EXISTS) break;
+    }
+    if (made.empty()) {
+        ShowError(Format("Cannot create the folder \"%s\".\n%s", JoinPath(folder, name).c_str(), SystemErrorText(code).c_str()));
         return;
     }
     FileListView->Refresh();
-    for (int i = 0; i < FileListView->ItemCount(); ++i)
-        if (FileListView->IsFolder(i) && SameText(FileListView->ItemName(i), name)) {
-            FileListView->SetItemIndex(i);
-            break;
-        }
+    const int index = FileListView->IndexOfName(made.substr(made.find_last_of(L'\\') + 1));
+    if (index < 0) return;
+    // Named in place, as the user expects of a new folder.
+    FileListView->SetItemIndex(index);
+    FileListView->SetFocus();
+    FileListView->EditName(index);
 }
 
 void TbsOpenDlgForm::SelectionChanged() {

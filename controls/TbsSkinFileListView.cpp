@@ -77,7 +77,7 @@ TbsSkinFileListView::~TbsSkinFileListView() {
 void TbsSkinFileListView::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
     p.WindowClass = WC_LISTVIEWA;
-    p.Style |= WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS |
+    p.Style |= WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_EDITLABELS |
                LVS_AUTOARRANGE | ViewStyleBits(FViewStyle) | (FMultiSelect ? 0 : LVS_SINGLESEL);
 }
 
@@ -160,8 +160,67 @@ void TbsSkinFileListView::ApplyFilter() {
     }
 }
 
+void TbsSkinFileListView::SortBy(int column, bool descending) {
+    FSortColumn = column >= 0 && column < ColumnCount() ? column : -1;
+    FSortDescending = FSortColumn >= 0 && descending;
+    std::vector<std::wstring> selected;
+    for (int i : SelectedIndexes()) selected.push_back(ItemNameW(i));
+    Fill();
+    for (const std::wstring& name : selected)
+        if (const int row = IndexOfName(name); row >= 0 && HandleAllocated()) {
+            LVITEMA item{};
+            item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessageA(Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+            ::SendMessageA(Handle(), LVM_ENSUREVISIBLE, row, FALSE);
+        }
+    ShowSortMark();
+}
+
+int TbsSkinFileListView::CompareRows(const TShellEntry& a, const TShellEntry& b) const {
+    auto text = [](const std::wstring& x, const std::wstring& y) {
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1) - CSTR_EQUAL;
+    };
+    // Sizes and dates by their values, other columns by the text shown, then by name.
+    int r = 0;
+    const TShellColumn& column = FColumns[static_cast<size_t>(FSortColumn)];
+    const bool values = a.HasFindData && b.HasFindData;
+    if (FSortColumn == 0) r = 0;
+    else if (column.Size && values) r = a.Size < b.Size ? -1 : b.Size < a.Size ? 1 : 0;
+    else if (column.Date && values) r = ::CompareFileTime(&a.Modified, &b.Modified);
+    else r = text(EntryDetail(a, FSortColumn), EntryDetail(b, FSortColumn));
+    return r != 0 ? r : text(a.Name, b.Name);
+}
+
+void TbsSkinFileListView::ApplySort() {
+    if (FSortColumn < 0 || FSortColumn >= ColumnCount()) return;
+    std::stable_sort(FShown.begin(), FShown.end(), [this](int x, int y) {
+        const TShellEntry& a = FEntries[static_cast<size_t>(x)];
+        const TShellEntry& b = FEntries[static_cast<size_t>(y)];
+        if (a.Folder != b.Folder) return a.Folder;
+        const int r = CompareRows(a, b);
+        return FSortDescending ? r > 0 : r < 0;
+    });
+}
+
+void TbsSkinFileListView::ShowSortMark() {
+    // The platform's header shows the arrow itself; the skinned one is drawn with it.
+    if (!HandleAllocated() || FViewStyle != TbsFileViewStyle::vsReport) return;
+    HWND header = HeaderHandle();
+    const int count = header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(header, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == FSortColumn) item.fmt |= FSortDescending ? HDF_SORTDOWN : HDF_SORTUP;
+        ::SendMessageA(header, HDM_SETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    ::InvalidateRect(header, nullptr, TRUE);
+}
+
 void TbsSkinFileListView::Fill() {
     ApplyFilter();
+    ApplySort();
     FLastSelected = -1;
     UpdateColumns();
     if (HandleAllocated()) {
@@ -202,9 +261,10 @@ std::wstring TbsSkinFileListView::ItemPathW(int index) const {
 }
 
 int TbsSkinFileListView::IndexOfName(const std::wstring& name) const {
+    auto same = [&name](const std::wstring& s) { return s.size() == name.size() && HasPrefix(s, name); };
     for (int i = 0; i < ItemCount(); ++i) {
-        const std::wstring& shown = ItemNameW(i);
-        if (shown.size() == name.size() && HasPrefix(shown, name)) return i;
+        const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(i)])];
+        if (same(e.Name) || (!e.FileName.empty() && same(e.FileName))) return i;
     }
     return -1;
 }
@@ -304,7 +364,7 @@ void TbsSkinFileListView::UpdateColumns() {
         TbsSkinData* data = SkinData();
         columns.push_back({SkinString(data, "FLV_NAME", "Name"), LVCFMT_LEFT, 25});
         if (FFolder.IsOpen() && Folder().IsFileSystem()) {
-            columns.push_back({SkinString(data, "FLV_SIZE", "Size"), LVCFMT_RIGHT, 10});
+            columns.push_back({SkinString(data, "FLV_SIZE", "Size"), LVCFMT_RIGHT, 10, false, true});
             columns.push_back({SkinString(data, "FLV_TYPE", "Type"), LVCFMT_LEFT, 10});
             columns.push_back({SkinString(data, "FLV_MODIFIED", "Modified"), LVCFMT_LEFT, 14, true});
         }
@@ -350,11 +410,16 @@ void TbsSkinFileListView::ApplyColumns() {
         col.iSubItem = static_cast<int>(i);
         ::SendMessageA(h, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
     }
+    ShowSortMark();
 }
 
 std::wstring TbsSkinFileListView::ItemDetailW(int index, int column) const {
-    if (index < 0 || index >= ItemCount() || column < 0 || column >= ColumnCount()) return {};
-    const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])];
+    if (index < 0 || index >= ItemCount()) return {};
+    return EntryDetail(FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])], column);
+}
+
+std::wstring TbsSkinFileListView::EntryDetail(const TShellEntry& e, int column) const {
+    if (column < 0 || column >= ColumnCount()) return {};
     if (column == 0) return e.Name;
     if (FShellColumns) return FFolder.DetailText(e, column);
     switch (column) {
@@ -420,9 +485,9 @@ bool TbsSkinFileListView::DrawHeader(NMCUSTOMDRAW* cd, LRESULT& result) {
     if (!picture.Ready()) return false;
     TCanvas canvas;
     canvas.SetHandle(cd->hdc);
-    auto paintCell = [&](const RECT& r, const std::string& text, int format) {
+    auto paintCell = [&](const RECT& r, const std::string& text, int format, bool face = true) {
         if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
-        bsDrawPixels(canvas, r.left, r.top, picture.Image(RectWidth(r), RectHeight(r)));
+        if (face) bsDrawPixels(canvas, r.left, r.top, picture.Image(RectWidth(r), RectHeight(r)));
         if (text.empty()) return;
         TFont font;
         bsAssignSkinFont(font, section->Font, true, FDefaultFont, data);
@@ -448,7 +513,28 @@ bool TbsSkinFileListView::DrawHeader(NMCUSTOMDRAW* cd, LRESULT& result) {
     } else if (cd->dwDrawStage == CDDS_ITEMPREPAINT) {
         int column = static_cast<int>(cd->dwItemSpec);
         const TShellColumn* c = column >= 0 && column < ColumnCount() ? &FColumns[static_cast<size_t>(column)] : nullptr;
-        paintCell(cd->rc, c ? c->Caption : std::string(), c ? c->Format : LVCFMT_LEFT);
+        RECT cell = cd->rc;
+        if (column == FSortColumn && RectWidth(cell) > 24) {
+            // The sort mark: a small triangle at the right, pointing up or down.
+            cell.right -= 12;
+            paintCell(cd->rc, {}, LVCFMT_LEFT);
+            const int x = cell.right + 1, y = (cd->rc.top + cd->rc.bottom) / 2;
+            const POINT up[] = {{x, y + 2}, {x + 6, y + 2}, {x + 3, y - 2}};
+            const POINT down[] = {{x, y - 2}, {x + 6, y - 2}, {x + 3, y + 2}};
+            TFont font;
+            bsAssignSkinFont(font, section->Font, true, FDefaultFont, data);
+            HBRUSH brush = ::CreateSolidBrush(ColorToRGB(font.Color()));
+            HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(font.Color()));
+            HGDIOBJ oldBrush = ::SelectObject(cd->hdc, brush), oldPen = ::SelectObject(cd->hdc, pen);
+            ::Polygon(cd->hdc, FSortDescending ? down : up, 3);
+            ::SelectObject(cd->hdc, oldBrush);
+            ::SelectObject(cd->hdc, oldPen);
+            ::DeleteObject(brush);
+            ::DeleteObject(pen);
+            paintCell(cell, c ? c->Caption : std::string(), c ? c->Format : LVCFMT_LEFT, false);
+        } else {
+            paintCell(cell, c ? c->Caption : std::string(), c ? c->Format : LVCFMT_LEFT);
+        }
         result = CDRF_SKIPDEFAULT;
     } else {
         result = CDRF_DODEFAULT;
@@ -544,6 +630,43 @@ void TbsSkinFileListView::GetDisplayInfo(LVITEMW& item) {
     }
 }
 
+void TbsSkinFileListView::EditName(int index) {
+    if (index < 0 || index >= ItemCount() || !HandleAllocated()) return;
+    if (::GetFocus() != Handle()) ::SetFocus(Handle());
+    ::SendMessageW(Handle(), LVM_EDITLABELW, static_cast<WPARAM>(index), 0);
+}
+
+bool TbsSkinFileListView::EditingName() const {
+    return HandleAllocated() && ::SendMessageA(const_cast<TbsSkinFileListView*>(this)->Handle(), LVM_GETEDITCONTROL, 0, 0) != 0;
+}
+
+bool TbsSkinFileListView::EndNameEdit(const LVITEMW& item) {
+    // The list holds no text of its own: the file system is renamed and the folder read again.
+    if (!item.pszText || item.iItem < 0 || item.iItem >= ItemCount()) return false;
+    std::wstring name = item.pszText;
+    while (!name.empty() && (name.back() == L' ' || name.back() == L'.')) name.pop_back();
+    const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(item.iItem)])];
+    const std::wstring oldPath = ItemPathW(item.iItem);
+    const std::wstring folder = FolderPathW();
+    if (name.empty() || name == e.Name || oldPath.empty() || folder.empty()) return false;
+    // A name shown without its extension keeps the extension.
+    std::wstring fileName = name;
+    if (!e.Folder && e.Name != e.FileName && e.FileName.size() > e.Name.size())
+        fileName += e.FileName.substr(e.Name.size());
+    const std::wstring newPath = (folder.back() == L'\\' ? folder : folder + L"\\") + fileName;
+    if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos || !::MoveFileW(oldPath.c_str(), newPath.c_str())) {
+        const DWORD code = name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ? ERROR_INVALID_NAME : ::GetLastError();
+        char reason[512] = {};
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, reason, sizeof reason, nullptr);
+        if (OnError)
+            OnError("Cannot rename \"" + WideToAnsi(e.Name) + "\" to \"" + WideToAnsi(name) + "\".\n" + reason);
+        return false;
+    }
+    Refresh();
+    SetItemIndex(IndexOfName(fileName) >= 0 ? IndexOfName(fileName) : IndexOfName(name));
+    return false;
+}
+
 int TbsSkinFileListView::FindItem(const std::wstring& prefix, int start) const {
     // Type-ahead: the first row from start on (wrapping) whose name begins with the text.
     const int n = ItemCount();
@@ -604,6 +727,32 @@ bool TbsSkinFileListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
         ItemActivated(nm->iItem);
         return true;
     }
+    case LVN_COLUMNCLICK: {
+        const int column = reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem;
+        SortBy(column, column == FSortColumn && !FSortDescending);
+        return true;
+    }
+    case LVN_BEGINLABELEDITW:
+    case LVN_BEGINLABELEDITA: {
+        // Only items of the file system can be renamed.
+        const int index = reinterpret_cast<NMLVDISPINFOW*>(hdr)->item.iItem;
+        const bool fileSystem = index >= 0 && index < ItemCount() &&
+                                FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].HasFindData;
+        result = fileSystem ? FALSE : TRUE;
+        return true;
+    }
+    case LVN_ENDLABELEDITW:
+        result = EndNameEdit(reinterpret_cast<NMLVDISPINFOW*>(hdr)->item);
+        return true;
+    case LVN_ENDLABELEDITA: {
+        const LVITEMA& a = reinterpret_cast<NMLVDISPINFOA*>(hdr)->item;
+        std::wstring text = a.pszText ? AnsiToWide(a.pszText) : std::wstring();
+        LVITEMW w{};
+        w.iItem = a.iItem;
+        w.pszText = a.pszText ? text.data() : nullptr;
+        result = EndNameEdit(w);
+        return true;
+    }
     case LVN_ODFINDITEMW: {
         auto* nm = reinterpret_cast<NMLVFINDITEMW*>(hdr);
         result = (nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && nm->lvfi.psz ? FindItem(nm->lvfi.psz, nm->iStart) : -1;
@@ -632,6 +781,9 @@ bool TbsSkinFileListView::KeyDown(WORD& key, TShiftState shift) {
         return true;
     case VK_F5:
         Refresh();
+        return true;
+    case VK_F2:
+        EditName(ItemIndex());
         return true;
     }
     return false;

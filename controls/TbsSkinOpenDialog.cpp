@@ -108,7 +108,10 @@ bool TbsSkinOpenDialog::Execute() {
                             std::max(form->Height(), limits.MinHeight));
     }
 
-    if (form->FileListView->ItemCount() > 0) form->FileListView->FocusFirstItem();
+    // The file chosen last is selected again and shown; else the first item has the focus.
+    const int last = FFilePath.has_filename() ? form->FileListView->IndexOfName(FFilePath.filename().wstring()) : -1;
+    if (last >= 0 && !form->FileListView->IsFolder(last)) form->FileListView->SetItemIndex(last);
+    else if (form->FileListView->ItemCount() > 0) form->FileListView->FocusFirstItem();
     form->FileNameEdit->SetText(ExtractFileName(FFileName));
     if (OnShowForm) OnShowForm(*form);
 

@@ -58,6 +58,27 @@ void CALLBACK RunInside(HWND, UINT, UINT_PTR id, DWORD) {
     if (action) action();
 }
 
+// A left click of the system's mouse at a point of the screen, dispatched like a user's.
+void ClickScreen(POINT at) {
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = at.x * 65535 / w;
+        i.mi.dy = at.y * 65535 / h;
+        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in[0], sizeof(INPUT));
+    Pump();
+    ::SendInput(2, &in[1], sizeof(INPUT));
+    for (int k = 0; k < 5; ++k) {
+        ::Sleep(20);
+        Pump();
+    }
+}
+
 // root: folders "alpha" (with alpha\inner) and "beta"; files "a.txt", "b.doc", "c.png",
 // "notes.TXT".
 class OpenDialogTest : public GuiTest {
@@ -534,15 +555,44 @@ TEST_F(OpenDialogTest, BackReturnsThroughTheVisitedFoldersAndUpGoesToTheParent) 
     EXPECT_GE(changes.size(), 7u);
 }
 
-TEST_F(OpenDialogTest, NewFolderIsMadeOnceAndAFailureIsShownWithTheWindowStillUsable) {
+TEST_F(OpenDialogTest, NewFolderIsNamedInPlaceTakesTheNextFreeNameAndFailuresAreShownWithTheWindowStillUsable) {
+    auto editTo = [](TbsOpenDlgForm& f, const wchar_t* name) {
+        HWND edit = reinterpret_cast<HWND>(::SendMessageA(f.FileListView->Handle(), LVM_GETEDITCONTROL, 0, 0));
+        ASSERT_NE(edit, nullptr) << "not naming in place";
+        if (name) ::SetWindowTextW(edit, name);
+        ::SendMessageA(edit, WM_KEYDOWN, name ? VK_RETURN : VK_ESCAPE, 0);
+        Pump();
+    };
     Run([&](TbsOpenDlgForm& f) {
         f.NewFolderButton->Click();
         EXPECT_TRUE(DirectoryExists(Root + "\\New Folder"));
         EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "New Folder");
+        EXPECT_TRUE(f.FileListView->EditingName());
+        editTo(f, L"Drafts");
+        EXPECT_FALSE(f.FileListView->EditingName());
+        EXPECT_TRUE(DirectoryExists(Root + "\\Drafts"));
+        EXPECT_FALSE(DirectoryExists(Root + "\\New Folder"));
+        EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "Drafts");
+
         f.NewFolderButton->Click();
-        const std::vector<std::string> names = Names(f);
-        EXPECT_EQ(std::count(names.begin(), names.end(), "New Folder"), 1);
-        EXPECT_TRUE(Errors.empty());
+        editTo(f, nullptr);  // Escape keeps the name given
+        f.NewFolderButton->Click();
+        editTo(f, nullptr);
+        EXPECT_TRUE(DirectoryExists(Root + "\\New Folder"));
+        EXPECT_TRUE(DirectoryExists(Root + "\\New Folder (2)"));
+        EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "New Folder (2)");
+        // F2 names the selected item anew; a name the file system refuses is said, nothing changes.
+        KeyDown(f.FileListView, VK_F2);
+        editTo(f, L"a:b");
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find("New Folder (2)"), std::string::npos) << Errors[0];
+        EXPECT_TRUE(DirectoryExists(Root + "\\New Folder (2)"));
+        Select(f, "a.txt");
+        KeyDown(f.FileListView, VK_F2);
+        editTo(f, L"renamed.txt");
+        EXPECT_TRUE(FileExists(Root + "\\renamed.txt"));
+        EXPECT_FALSE(FileExists(Root + "\\a.txt"));
+        Errors.clear();
 
         // The folder shown was removed behind the dialog's back.
         ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\beta"));
@@ -555,15 +605,86 @@ TEST_F(OpenDialogTest, NewFolderIsMadeOnceAndAFailureIsShownWithTheWindowStillUs
         f.UpButton->Click();
         EXPECT_TRUE(SamePath(Folder(f), Root));
     });
-    // A file of that name is in the way.
+    // A file of that name is in the way: the next free name is taken.
     Errors.clear();
     Dialog->SetFileName(Root + "\\alpha\\");
     MakeFile(Root + "\\alpha\\New Folder");
     Run([&](TbsOpenDlgForm& f) {
         f.NewFolderButton->Click();
-        EXPECT_EQ(Errors.size(), 1u);
+        EXPECT_TRUE(Errors.empty());
+        EXPECT_TRUE(DirectoryExists(Root + "\\alpha\\New Folder (2)"));
         EXPECT_EQ(f.ModalResult(), mrNone);
     });
+}
+
+TEST_F(OpenDialogTest, AClickOnADetailsHeaderSortsByThatColumnAndASecondClickReverses) {
+    std::ofstream(Root + "\\big.txt", std::ios::binary) << std::string(3000, 'x');
+    std::ofstream(Root + "\\mid.txt", std::ios::binary) << std::string(2000, 'x');
+    Dialog->SetViewStyle(TbsFileViewStyle::vsReport);
+    Dialog->SetFileName(Root + "\\mid.txt");
+    Run([&](TbsOpenDlgForm& f) {
+        HWND header = f.FileListView->HeaderHandle();
+        ASSERT_NE(header, nullptr);
+        auto clickHeader = [&](int column) {
+            RECT r{};
+            ASSERT_TRUE(::SendMessageA(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&r)));
+            const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            ::SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            ::SendMessageA(header, WM_LBUTTONUP, 0, at);
+        };
+        auto order = [&] {
+            std::vector<std::string> names;
+            for (int i = 0; i < f.FileListView->ItemCount(); ++i) names.push_back(f.FileListView->ItemName(i));
+            return names;
+        };
+        ASSERT_GE(f.FileListView->ColumnCount(), 2);
+        EXPECT_EQ(f.FileListView->Column(1).Caption, "Size");
+        clickHeader(1);
+        EXPECT_EQ(order(), (std::vector<std::string>{"alpha", "beta", "a.txt", "b.doc", "c.png", "notes.TXT", "mid.txt", "big.txt"}));
+        clickHeader(1);
+        EXPECT_EQ(order(), (std::vector<std::string>{"beta", "alpha", "big.txt", "mid.txt", "notes.TXT", "c.png", "b.doc", "a.txt"}));
+        clickHeader(0);
+        EXPECT_EQ(order(), (std::vector<std::string>{"alpha", "beta", "a.txt", "b.doc", "big.txt", "c.png", "mid.txt", "notes.TXT"}));
+        clickHeader(0);
+        EXPECT_EQ(order(), (std::vector<std::string>{"beta", "alpha", "notes.TXT", "mid.txt", "c.png", "big.txt", "b.doc", "a.txt"}));
+        // The selection stays with its file.
+        EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "mid.txt");
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(header, HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_TRUE(item.fmt & HDF_SORTDOWN);
+    });
+}
+
+TEST_F(OpenDialogTest, ReopeningSelectsTheLastFileAndShowsItAndBackIsGreyedWithoutHistory) {
+    ASSERT_TRUE(::CreateDirectoryA((Root + "\\many").c_str(), nullptr));
+    for (int i = 0; i < 300; ++i) MakeFile(Root + "\\many\\file" + std::to_string(1000 + i) + ".txt");
+    Dialog->SetFileName(Root + "\\many\\");
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_FALSE(f.BackButton->Enabled());
+        Select(f, "file1250.txt");
+        Click(f.OpenButton, 10, 10);
+    });
+    EXPECT_TRUE(SamePath(Dialog->FileName(), Root + "\\many\\file1250.txt"));
+    for (TbsFileViewStyle view : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport}) {
+        Dialog->SetViewStyle(view);
+        Run([&](TbsOpenDlgForm& f) {
+            const int i = f.FileListView->ItemIndex();
+            EXPECT_EQ(f.FileListView->ItemName(i), "file1250.txt");
+            EXPECT_EQ(f.FileNameEdit->Text(), "file1250.txt");
+            RECT item{LVIR_LABEL, 0, 0, 0}, client{};
+            ::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+            ::GetClientRect(f.FileListView->Handle(), &client);
+            EXPECT_TRUE(item.left >= client.left && item.right <= client.right && item.top >= client.top &&
+                        item.bottom <= client.bottom)
+                << item.left << "," << item.top << " in " << client.right << "x" << client.bottom;
+            EXPECT_FALSE(f.BackButton->Enabled());
+            f.UpButton->Click();
+            EXPECT_TRUE(f.BackButton->Enabled());
+            f.BackButton->Click();
+            EXPECT_FALSE(f.BackButton->Enabled());
+        });
+    }
 }
 
 TEST_F(OpenDialogTest, SizeAndViewStyleAreRememberedAcrossExecute) {
@@ -787,19 +908,38 @@ TEST_F(OpenDialogTest, AFolderChosenFromTheLookInListWithTheMouseOpensInTheList)
         const int current = box.ItemIndex();
         ASSERT_GT(current, 0);
         ASSERT_TRUE(SamePath(box.EntryFolder(current - 1).Path(), Root + "\\alpha"));
-        // A click drops the list; a second click on an entry chooses it.
-        Click(&box, 20, 10);
+        // A click drops the list; a second click on an entry chooses it: the mouse of the
+        // system, as a user clicks.
+        ::SetForegroundWindow(f.Handle());
+        Pump();
+        const POINT boxCentre = box.ClientToScreen(POINT{box.Width() / 2, box.Height() / 2});
+        ClickScreen(boxCentre);
         ASSERT_TRUE(box.DroppedDown());
         TbsListBox& list = box.PopupList().ListBox();
         RECT r = list.ItemRect(current - 1);
-        POINT inList{r.left + 30, (r.top + r.bottom) / 2};
-        MoveTo(&list, inList.x, inList.y, false);
-        Press(&list, inList.x, inList.y);
-        const POINT inBox = box.ScreenToClient(list.ClientToScreen(inList));
-        Release(&box, inBox.x, inBox.y);
+        ClickScreen(list.ClientToScreen(POINT{r.left + 30, (r.top + r.bottom) / 2}));
         EXPECT_FALSE(box.DroppedDown());
         EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
         EXPECT_EQ(Names(f), (std::vector<std::string>{"inner"}));
         EXPECT_TRUE(SamePath(box.EntryFolder(box.ItemIndex()).Path(), Root + "\\alpha"));
+    });
+}
+
+TEST_F(OpenDialogTest, TypingInTheListSelectsTheNextMatchingNameOrThePrefixTypedQuickly) {
+    Run([&](TbsOpenDlgForm& f) {
+        f.FileListView->SetFocus();
+        auto type = [&](const std::string& text) {
+            ::Sleep(1100);  // a pause ends the typed prefix
+            Type(f.FileListView, text);
+            return f.FileListView->ItemName(f.FileListView->ItemIndex());
+        };
+        // Folders first, then files, each in the shell's order: alpha beta a.txt b.doc c.png notes.TXT
+        EXPECT_EQ(type("b"), "beta");
+        EXPECT_EQ(type("b"), "b.doc");
+        EXPECT_EQ(type("b"), "beta");  // round again
+        EXPECT_EQ(type("no"), "notes.TXT");
+        EXPECT_EQ(type("a"), "alpha");
+        EXPECT_EQ(type("a"), "a.txt");
+        EXPECT_EQ(type("al"), "alpha");
     });
 }

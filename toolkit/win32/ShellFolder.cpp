@@ -145,6 +145,7 @@ std::vector<TShellColumn> TShellFolder::DetailColumns() const {
         bool storage = SUCCEEDED(FFolder2->MapColumnToSCID(i, &id)) && IsEqualGUID(id.fmtid, kStorageProperties);
         bool size = storage && id.pid == kStorageSize;
         c.Format = size || (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_INT ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        c.Size = size;
         c.Date = (storage && id.pid == kStorageModified) || (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_DATE;
         c.Width = sd.cxChar > 0 ? sd.cxChar : 15;
         columns.push_back(std::move(c));

@@ -58,6 +58,7 @@ struct TShellColumn {
     int Format = LVCFMT_LEFT;
     int Width = 0;  // in characters
     bool Date = false;  // shows dates: at least as wide as one in the user's format
+    bool Size = false;  // shows file sizes
 };
 
 class TShellFolder {
