@@ -259,7 +259,7 @@ void TbsOpenDlgForm::FitFieldLabels() {
     // A label wider than the room before its field (a skin's larger font, a longer text) moves
     // both fields right; they keep their right edges.
     const int labels = std::max(FileNameLabel->Left() + FileNameLabel->Width(), FileTypeLabel->Left() + FileTypeLabel->Width());
-    const int left = std::max(70, labels + 2);
+    const int left = std::max(70, labels + 3);
     for (TControl* field : std::initializer_list<TControl*>{FileNameEdit, FilterComboBox}) {
         const int right = field->Left() + field->Width();
         field->SetBounds(left, field->Top(), right - left, field->Height());

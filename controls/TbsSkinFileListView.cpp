@@ -111,8 +111,26 @@ bool TbsSkinFileListView::OpenFolder(const TShellItem& folder) {
     FFolder = std::move(opened);
     FEntries = std::move(entries);
     Fill();
+    ScrollToStart();
     FolderChanged();
     return true;
+}
+
+void TbsSkinFileListView::ScrollToStart() {
+    // The list keeps its sideways offset when its rows change: a new folder starts at its
+    // first column.
+    if (!HandleAllocated()) return;
+    HWND h = Handle();
+    const int pos = ::GetScrollPos(h, SB_HORZ);
+    if (pos != 0) {
+        // The list's scroll position counts columns in List and pixels elsewhere; its scroll
+        // message takes pixels.
+        int unit = 1;
+        if (FViewStyle == TbsFileViewStyle::vsList)
+            unit = std::max(1, static_cast<int>(::SendMessageA(h, LVM_GETCOLUMNWIDTH, 0, 0)));
+        ::SendMessageA(h, LVM_SCROLL, -pos * unit, 0);
+    }
+    SyncScrollBars();
 }
 
 bool TbsSkinFileListView::OpenPath(const std::wstring& path) {
@@ -411,6 +429,7 @@ void TbsSkinFileListView::ApplyColumns() {
         ::SendMessageA(h, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
     }
     ShowSortMark();
+    SyncScrollBars();
 }
 
 std::wstring TbsSkinFileListView::ItemDetailW(int index, int column) const {
@@ -574,7 +593,9 @@ void TbsSkinFileListView::SyncScrollBars() {
                        si.nMax - si.nMin + 1 > static_cast<int>(si.nPage);
         if (scrolls) {
             if (!bar->Enabled()) bar->SetEnabled(true);
-            bar->SetRange(si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos);
+            if (bar->Min() != si.nMin || bar->Max() != si.nMax || bar->PageSize() != static_cast<int>(si.nPage) ||
+                bar->Position() != si.nPos)
+                bar->SetRange(si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos);
             bar->SetSmallChange(1);
             bar->SetLargeChange(std::max(1, static_cast<int>(si.nPage)));
         } else if (bar->Enabled()) {
@@ -727,6 +748,25 @@ bool TbsSkinFileListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
         ItemActivated(nm->iItem);
         return true;
     }
+    case NM_CUSTOMDRAW: {
+        // A selection the list shows while another control has the focus is drawn in the
+        // selection colour half-way to the list's background, not in the faint face colour
+        // the platform uses, which is barely seen on light lists.
+        auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(hdr);
+        if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+            result = ::GetFocus() == Handle() ? CDRF_DODEFAULT : CDRF_NOTIFYITEMDRAW;
+            return true;
+        }
+        if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (cd->nmcd.uItemState & CDIS_SELECTED)) {
+            const COLORREF a = ::GetSysColor(COLOR_HIGHLIGHT), b = ColorToRGB(Color());
+            cd->nmcd.uItemState &= ~CDIS_SELECTED;
+            cd->clrTextBk = RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
+                                (GetBValue(a) + GetBValue(b)) / 2);
+            cd->clrText = ColorToRGB(Font().Color());
+        }
+        result = CDRF_DODEFAULT;
+        return true;
+    }
     case LVN_COLUMNCLICK: {
         const int column = reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem;
         SortBy(column, column == FSortColumn && !FSortDescending);
@@ -833,6 +873,7 @@ void TbsSkinFileListView::WndProc(TMessage& m) {
         DefaultHandler(m);
         return;
     }
+    case WM_PAINT:  // the list may measure its rows and columns only when it paints
     case WM_MOUSEWHEEL:
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:

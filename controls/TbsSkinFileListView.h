@@ -142,6 +142,7 @@ private:
     void FolderChanged();
     bool EndNameEdit(const LVITEMW& item);
     void ApplySort();
+    void ScrollToStart();
     int CompareRows(const TShellEntry& a, const TShellEntry& b) const;
     std::wstring EntryDetail(const TShellEntry& e, int column) const;
     void ShowSortMark();

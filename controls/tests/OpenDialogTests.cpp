@@ -943,3 +943,73 @@ TEST_F(OpenDialogTest, TypingInTheListSelectsTheNextMatchingNameOrThePrefixTyped
         EXPECT_EQ(type("al"), "alpha");
     });
 }
+
+TEST_F(OpenDialogTest, EachFolderOpensAtItsFirstColumnAndTheSidewaysBarFollowsTheList) {
+    for (const char* sub : {"\\many1", "\\many2"}) {
+        ASSERT_TRUE(::CreateDirectoryA((Root + sub).c_str(), nullptr));
+        for (int i = 0; i < 200; ++i) MakeFile(Root + sub + "\\a rather long file name number " + std::to_string(1000 + i) + ".txt");
+    }
+    for (TbsFileViewStyle view : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport}) {
+        SCOPED_TRACE(view == TbsFileViewStyle::vsList ? "List" : "Details");
+        Dialog->SetViewStyle(view);
+        Dialog->SetFileName(Root + "\\many1\\");
+        Run([&](TbsOpenDlgForm& f) {
+            HWND list = f.FileListView->Handle();
+            // Columns wider than the list: the sideways bar is live from the start.
+            ::UpdateWindow(f.Handle());
+            Pump();
+            ASSERT_TRUE(f.HScrollBar->Enabled());
+            // Scrolled sideways with the skinned bar, then another folder.
+            f.HScrollBar->SetPosition(f.HScrollBar->Max());
+            Pump();
+            ASSERT_GT(::GetScrollPos(list, SB_HORZ), 0);
+            ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\many2"));
+            ::UpdateWindow(f.Handle());
+            Pump();
+            EXPECT_EQ(::GetScrollPos(list, SB_HORZ), 0);
+            EXPECT_EQ(f.HScrollBar->Position(), f.HScrollBar->Min());
+            RECT first{LVIR_BOUNDS, 0, 0, 0};
+            ASSERT_TRUE(::SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)));
+            EXPECT_GE(first.left, 0);
+            EXPECT_TRUE(f.HScrollBar->Enabled());
+        });
+    }
+}
+
+TEST_F(OpenDialogTest, TheSelectionStaysClearlyVisibleWhenTheListLosesTheFocus) {
+    Run([&](TbsOpenDlgForm& f) {
+        Select(f, "c.png");
+        f.FileNameEdit->SetFocus();
+        ASSERT_FALSE(f.FileListView->Focused());
+        const int i = f.FileListView->ItemIndex();
+        RECT r{LVIR_LABEL, 0, 0, 0};
+        ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
+        const COLORREF back = ColorToRGB(f.FileListView->Color());
+        const COLORREF shown = ColorToRGB(PixelOf(f.FileListView, r.right - 2, r.top + 1));
+        const int distance = std::abs(GetRValue(shown) - GetRValue(back)) + std::abs(GetGValue(shown) - GetGValue(back)) +
+                             std::abs(GetBValue(shown) - GetBValue(back));
+        EXPECT_GE(distance, 120) << std::hex << shown << " on " << back;
+    });
+}
+
+TEST_F(OpenDialogTest, FieldLabelsKeepAGapToTheirFieldsInBothSkins) {
+    TbsSkinData builtin, example;
+    TbsCompressedStoredSkin stored;
+    ApplyBuiltinSkin(builtin, stored);
+    example.LoadPackageFile(CORVELLE_EXAMPLE_SKIN);
+    ASSERT_EQ(example.SkinName, "Slate");
+    for (TbsSkinData* skin : {&builtin, &example}) {
+        SCOPED_TRACE(skin == &builtin ? "built-in skin" : "example skin");
+        Dialog->SetSkinData(skin);
+        Dialog->SetCtrlSkinData(skin);
+        Run([&](TbsOpenDlgForm& f) {
+            for (auto [label, field] : {std::pair<TControl*, TControl*>{f.FileNameLabel, f.FileNameEdit},
+                                        std::pair<TControl*, TControl*>{f.FileTypeLabel, f.FilterComboBox}})
+                EXPECT_GE(field->Left() - (label->Left() + label->Width()), 3) << label->Caption();
+        });
+    }
+    Dialog->SetSkinData(nullptr);
+    Dialog->SetCtrlSkinData(nullptr);
+    bsForgetSkinData(&builtin);
+    bsForgetSkinData(&example);
+}
