@@ -320,7 +320,7 @@ void TbsOpenDlgForm::SetViewStyle(TbsFileViewStyle style) {
     for (int i = 0; i < 4; ++i) ViewMenu.Items(i)->Checked = ViewStyles[i] == style;
 }
 
-bool TbsOpenDlgForm::OpenStartFolder(const std::string& folder) { return FileListView->OpenPath(folder); }
+bool TbsOpenDlgForm::OpenStartFolder(const std::wstring& folder) { return FileListView->OpenPath(folder); }
 
 void TbsOpenDlgForm::FolderChanged() {
     const TShellItem& folder = FileListView->Folder();

@@ -79,7 +79,7 @@ public:
     void SetViewStyle(TbsFileViewStyle style);
     // Opens the start folder and puts name into the file-name edit; false when the folder
     // cannot be read.
-    bool OpenStartFolder(const std::string& folder);
+    bool OpenStartFolder(const std::wstring& folder);
 
     // The Open button and Enter in the file-name edit: what the edit names wins over the
     // selection. A mask (with or without a folder) is applied; a folder is opened; an existing

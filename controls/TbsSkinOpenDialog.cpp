@@ -90,7 +90,11 @@ bool TbsSkinOpenDialog::Execute() {
     form->FilterComboBox->SetItemIndex(FilterIndex - 1);
     form->FileListView->SetMask(form->FilterComboBox->Mask());
     const std::string programDir = ProgramFolder();
-    if (!form->OpenStartFolder(StartFolder(FFileName, InitialDir, programDir))) form->OpenStartFolder(programDir);
+    // The chosen file's folder through its UTF-16 path, which any folder name survives.
+    const std::string start = StartFolder(FFileName, InitialDir, programDir);
+    const bool ownFolder = !ExtractFilePath(FFileName).empty() && FFilePath.has_parent_path();
+    if (!form->OpenStartFolder(ownFolder ? FFilePath.parent_path().wstring() : AnsiToWide(start)))
+        form->OpenStartFolder(AnsiToWide(programDir));
 
     // Never smaller than every control needs, whatever size was remembered or asked for.
     const SIZE minClient = form->MinClientSize();

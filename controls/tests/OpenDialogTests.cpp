@@ -132,6 +132,15 @@ protected:
         ADD_FAILURE() << name << " is not listed";
     }
     static std::string Folder(TbsOpenDlgForm& f) { return f.FileListView->FolderPath(); }
+    // A double-click on the selected item's name.
+    static void DoubleClickSelected(TbsOpenDlgForm& f) {
+        RECT r{LVIR_LABEL, 0, 0, 0};
+        ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, f.FileListView->ItemIndex(),
+                                   reinterpret_cast<LPARAM>(&r)));
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONUP, 0, at);
+    }
 
     std::string Root;
     std::unique_ptr<TbsSkinOpenDialog> Dialog;
@@ -279,15 +288,7 @@ TEST_F(OpenDialogTest, AFileDeletedWhileTheWindowIsOpenIsReportedThereAndTheList
     } cases[] = {
         {"Open button", [](TbsOpenDlgForm& f) { Click(f.OpenButton, 10, 10); }},
         {"Enter in the list", [](TbsOpenDlgForm& f) { KeyDown(f.FileListView, VK_RETURN); }},
-        {"double-click",
-         [](TbsOpenDlgForm& f) {
-             const int i = f.FileListView->ItemIndex();
-             RECT r{LVIR_LABEL, 0, 0, 0};
-             ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
-             const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-             ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-             ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONUP, 0, at);
-         }},
+        {"double-click", [](TbsOpenDlgForm& f) { DoubleClickSelected(f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,6 +349,18 @@ TEST_F(OpenDialogTest, NamesBeyondTheCodePageAreListedShownAndOpened) {
         EXPECT_EQ(Dialog->FilePath().wstring(), wideRoot + L"\\" + names[2]);
         EXPECT_TRUE(Errors.empty());
     }
+    // A file in a folder so named: the next Execute starts there with the file selected.
+    ASSERT_TRUE(MakeFileW(wideRoot + L"\\" + folderName + L"\\" + names[0]));
+    Run([&](TbsOpenDlgForm& f) {
+        ASSERT_TRUE(f.FileListView->OpenPath(wideRoot + L"\\" + folderName));
+        f.FileListView->SetItemIndex(f.FileListView->IndexOfName(names[0]));
+        Click(f.OpenButton, 10, 10);
+    });
+    EXPECT_EQ(Dialog->FilePath().wstring(), wideRoot + L"\\" + folderName + L"\\" + names[0]);
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_EQ(f.FileListView->FolderPathW(), wideRoot + L"\\" + folderName);
+        EXPECT_EQ(f.FileListView->ItemNameW(f.FileListView->ItemIndex()), names[0]);
+    });
 }
 
 TEST_F(OpenDialogTest, RelativePathsWithDotsResolveAsTheShellResolvesThem) {
@@ -464,12 +477,7 @@ TEST_F(OpenDialogTest, EnterAndDoubleClickOnAFileAcceptItEnterOnAFolderOpensIt) 
 
     const bool byDoubleClick = Run([&](TbsOpenDlgForm& f) {
         Select(f, "c.png");
-        const int i = f.FileListView->ItemIndex();
-        RECT r{LVIR_LABEL, 0, 0, 0};
-        ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONUP, 0, at);
+        DoubleClickSelected(f);
     });
     EXPECT_TRUE(byDoubleClick);
     EXPECT_TRUE(SamePath(Dialog->FileName(), Root + "\\c.png"));
