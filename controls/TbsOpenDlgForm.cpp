@@ -97,6 +97,8 @@ TbsOpenDlgForm::TbsOpenDlgForm(TComponent* owner) : TForm(owner) {
     SetViewStyle(TbsFileViewStyle::vsList);
     SetActiveControl(FileNameEdit);
     OnShow = [this](TObject*) {
+        // Labels take their final width with the window up: the minimum follows them.
+        ApplyMinimumSize(FMinWidth, FMinHeight);
         if (FileNameEdit->CanFocus()) FileNameEdit->SetFocus();
     };
 }
@@ -271,10 +273,22 @@ SIZE TbsOpenDlgForm::MinClientSize() const {
     // row: labels, fields that still show a name, the buttons; in height the tool bar, a list
     // with its header, a few rows and its scroll bar, and the bottom panel.
     constexpr int MinField = 120, MinCombo = 100, MinList = 90;
-    const int tools = LookInLabel->Left() + LookInLabel->Width() + 2 + MinCombo + 4 + 3 * 27 + RightSpacer->Width() +
-                      ViewButton->Width();
-    const int fields = FileNameEdit->Left() + MinField + (BottomPanel->ClientWidth() - (FileNameEdit->Left() + FileNameEdit->Width()));
+    // The combo and the fields take what the other controls leave: the window may lose that
+    // room down to their minimum widths.
+    const int tools = ClientWidth() - ShellBox->Width() + MinCombo;
+    const int fields = ClientWidth() - std::min(FileNameEdit->Width(), FilterComboBox->Width()) + MinField;
     return SIZE{std::max(tools, fields), ToolPanel->Height() + MinList + BottomPanel->Height()};
+}
+
+void TbsOpenDlgForm::ApplyMinimumSize(int minWidth, int minHeight) {
+    // The frame's limits are outer sizes; the window grows to them when it is smaller.
+    FMinWidth = minWidth;
+    FMinHeight = minHeight;
+    const SIZE client = MinClientSize();
+    bsSkinForm1->SizeLimits.MinWidth = std::max<int>(minWidth, client.cx + Width() - ClientWidth());
+    bsSkinForm1->SizeLimits.MinHeight = std::max<int>(minHeight, client.cy + Height() - ClientHeight());
+    if (ClientWidth() < client.cx || ClientHeight() < client.cy)
+        SetClientSize(std::max<int>(ClientWidth(), client.cx), std::max<int>(ClientHeight(), client.cy));
 }
 
 void TbsOpenDlgForm::SetCtrlSkinData(TbsSkinData* data) {

@@ -70,6 +70,9 @@ public:
     bool AcceptedSelection() const { return FAcceptedSelection; }
     // The smallest client size at which every control is whole and usable.
     SIZE MinClientSize() const;
+    // Gives the frame the minimum size (outer; at least what the controls need, see
+    // MinClientSize) and grows the window to it; again when the window is shown.
+    void ApplyMinimumSize(int minWidth, int minHeight);
 
     // Every control's skin, and the texts of its string table where it has one.
     void SetCtrlSkinData(TbsSkinData* data);
@@ -123,6 +126,7 @@ private:
     std::vector<TShellItem> FHistory;
     bool FGoingBack = false;
     TbsSkinData* FCtrlSkin = nullptr;
+    int FMinWidth = 0, FMinHeight = 0;
 };
 
 }  // namespace corvelle

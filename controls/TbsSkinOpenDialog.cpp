@@ -98,11 +98,10 @@ bool TbsSkinOpenDialog::Execute() {
 
     // Never smaller than every control needs, whatever size was remembered or asked for.
     const SIZE minClient = form->MinClientSize();
-    frame.SizeLimits.MinWidth = std::max<int>(DialogMinWidth, minClient.cx + form->Width() - form->ClientWidth());
-    frame.SizeLimits.MinHeight = std::max<int>(DialogMinHeight, minClient.cy + form->Height() - form->ClientHeight());
     const int width = std::max<int>(DialogWidth > 0 ? DialogWidth : 450, minClient.cx);
     const int height = std::max<int>(DialogHeight > 0 ? DialogHeight : 290, minClient.cy);
     form->SetClientSize(width, height);
+    form->ApplyMinimumSize(DialogMinWidth, DialogMinHeight);
     if (SkinData() && !SkinData()->Empty()) {
         // Never smaller than the frame skin allows.
         const TbsTrackSize limits = FrameTrackSize(SkinData(), frame.SizeLimits, false, false,

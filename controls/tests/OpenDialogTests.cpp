@@ -434,31 +434,43 @@ TEST_F(OpenDialogTest, APathWithAMaskOpensTheFolderAndTheTypeComboShowsTheMask) 
 }
 
 TEST_F(OpenDialogTest, TheWindowHasAMinimumSizeAtWhichEveryControlIsWholeAndNeverOpensSmaller) {
-    Dialog->DialogWidth = 120;  // remembered from a window shrunk before the minimum existed
-    Dialog->DialogHeight = 40;
-    SIZE min{};
-    Run([&](TbsOpenDlgForm& f) {
-        min = f.MinClientSize();
-        EXPECT_GE(min.cx, 250);
-        EXPECT_GE(min.cy, 180);
-        EXPECT_EQ(f.ClientWidth(), min.cx);
-        EXPECT_EQ(f.ClientHeight(), min.cy);
-        MINMAXINFO mmi{};
-        ::SendMessageA(f.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-        EXPECT_EQ(mmi.ptMinTrackSize.x, f.Width());
-        EXPECT_EQ(mmi.ptMinTrackSize.y, f.Height());
-        // Every control is whole and keeps room for a name.
-        EXPECT_GE(f.ShellBox->Width(), 100);
-        EXPECT_LE(f.ShellBox->Left() + f.ShellBox->Width(), f.BackButton->Left());
-        EXPECT_GE(f.FileNameEdit->Width(), 120);
-        EXPECT_GE(f.FilterComboBox->Width(), 120);
-        EXPECT_LE(f.FileNameEdit->Left() + f.FileNameEdit->Width(), f.OpenButton->Left());
-        EXPECT_LE(f.OpenButton->Left() + f.OpenButton->Width(), f.ClientWidth());
-        EXPECT_GE(f.ListPanel->Height(), 90);
-        EXPECT_LE(f.CancelButton->Top() + f.CancelButton->Height(), f.BottomPanel->Height());
-    });
-    EXPECT_EQ(Dialog->DialogWidth, min.cx);
-    EXPECT_EQ(Dialog->DialogHeight, min.cy);
+    TbsSkinData example;
+    example.LoadPackageFile(CORVELLE_EXAMPLE_SKIN);
+    ASSERT_EQ(example.SkinName, "Slate");
+    for (TbsSkinData* skin : {static_cast<TbsSkinData*>(nullptr), &example}) {
+        SCOPED_TRACE(skin ? "example skin" : "no skin");
+        Dialog->SetSkinData(skin);
+        Dialog->SetCtrlSkinData(skin);
+        Dialog->DialogWidth = 120;  // remembered from a window shrunk before the minimum existed
+        Dialog->DialogHeight = 40;
+        SIZE min{};
+        Run([&](TbsOpenDlgForm& f) {
+            min = f.MinClientSize();
+            EXPECT_GE(min.cx, 250);
+            EXPECT_GE(min.cy, 180);
+            EXPECT_EQ(f.ClientWidth(), min.cx);
+            EXPECT_EQ(f.ClientHeight(), min.cy);
+            MINMAXINFO mmi{};
+            ::SendMessageA(f.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            EXPECT_EQ(mmi.ptMinTrackSize.x, f.Width());
+            EXPECT_EQ(mmi.ptMinTrackSize.y, f.Height());
+            // Every control is whole and keeps room for a name.
+            EXPECT_GE(f.ShellBox->Width(), 100);
+            EXPECT_LE(f.ShellBox->Left() + f.ShellBox->Width(), f.BackButton->Left());
+            EXPECT_LE(f.ViewButton->Left() + f.ViewButton->Width(), f.ToolPanel->ClientWidth());
+            EXPECT_GE(f.FileNameEdit->Width(), 120);
+            EXPECT_GE(f.FilterComboBox->Width(), 120);
+            EXPECT_LE(f.FileNameEdit->Left() + f.FileNameEdit->Width(), f.OpenButton->Left());
+            EXPECT_LE(f.OpenButton->Left() + f.OpenButton->Width(), f.ClientWidth());
+            EXPECT_GE(f.ListPanel->Height(), 90);
+            EXPECT_LE(f.CancelButton->Top() + f.CancelButton->Height(), f.BottomPanel->Height());
+        });
+        EXPECT_EQ(Dialog->DialogWidth, min.cx);
+        EXPECT_EQ(Dialog->DialogHeight, min.cy);
+    }
+    Dialog->SetSkinData(nullptr);
+    Dialog->SetCtrlSkinData(nullptr);
+    bsForgetSkinData(&example);
 }
 
 TEST_F(OpenDialogTest, EnterAndDoubleClickOnAFileAcceptItEnterOnAFolderOpensIt) {
