@@ -1033,3 +1033,15 @@ TEST_F(OpenDialogTest, FieldLabelsKeepAGapToTheirFieldsInBothSkins) {
     bsForgetSkinData(&builtin);
     bsForgetSkinData(&example);
 }
+
+TEST_F(OpenDialogTest, TheLookInListNamesFoldersBeyondTheCodePageAsTheyAre) {
+    const std::wstring wideRoot(Root.begin(), Root.end());
+    const std::wstring folderName = L"\u041F\u0430\u043F\u043A\u0430";
+    ASSERT_TRUE(::CreateDirectoryW((wideRoot + L"\\" + folderName).c_str(), nullptr));
+    Run([&](TbsOpenDlgForm& f) {
+        ASSERT_TRUE(f.FileListView->OpenPath(wideRoot + L"\\" + folderName));
+        const int entry = f.ShellBox->ItemIndex();
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(f.ShellBox->EntryName(entry), folderName);
+    });
+}

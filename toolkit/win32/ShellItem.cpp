@@ -52,9 +52,9 @@ IShellFolder* BindParent(LPCITEMIDLIST pidl, LPCITEMIDLIST& last) {
     return folder;
 }
 
-std::string StrRetToString(STRRET& str, LPCITEMIDLIST item) {
-    char buffer[MAX_PATH * 2] = {};
-    if (FAILED(::StrRetToBufA(&str, item, buffer, sizeof buffer))) return {};
+std::wstring StrRetToString(STRRET& str, LPCITEMIDLIST item) {
+    wchar_t buffer[MAX_PATH * 2] = {};
+    if (FAILED(::StrRetToBufW(&str, item, buffer, MAX_PATH * 2))) return {};
     return buffer;
 }
 
@@ -132,13 +132,13 @@ std::wstring TShellItem::PathW() const {
     return buffer;
 }
 
-std::string TShellItem::DisplayName() const {
+std::wstring TShellItem::DisplayNameW() const {
     if (!FPidl) return {};
     LPCITEMIDLIST last = nullptr;
     IShellFolder* parent = BindParent(FPidl, last);
     if (!parent) return {};
     STRRET str{};
-    std::string name;
+    std::wstring name;
     if (SUCCEEDED(parent->GetDisplayNameOf(last, SHGDN_INFOLDER, &str))) name = StrRetToString(str, last);
     parent->Release();
     return name;

@@ -45,8 +45,10 @@ public:
     // PathW() reaches every file.
     std::wstring PathW() const;
     std::string Path() const { return WideToAnsi(PathW()); }
-    // The shell's name for the item (as shown in its parent folder).
-    std::string DisplayName() const;
+    // The shell's name for the item (as shown in its parent folder); DisplayName() is in the
+    // system code page.
+    std::wstring DisplayNameW() const;
+    std::string DisplayName() const { return WideToAnsi(DisplayNameW()); }
     // Empty for the desktop (and for an empty item).
     TShellItem Parent() const;
     // The shell's comparison (two empty items are the same).
