@@ -28,8 +28,11 @@ namespace {
 
 constexpr int DefaultClientWidth = 450, DefaultClientHeight = 290;
 
-bool IsAbsolutePath(const std::string& path) {
-    return (path.size() >= 2 && path[1] == ':') || (path.size() >= 2 && path[0] == '\\' && path[1] == '\\');
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool IsAbsolutePath(const std::wstring& path) {
+    return (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2])) ||
+           (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]));
 }
 
 // The system's text for an error code, without the trailing line break.
@@ -41,9 +44,10 @@ std::string SystemErrorText(DWORD code) {
     return text.empty() ? Format("System error %lu.", static_cast<unsigned long>(code)) : text;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
+template <typename S>
+S JoinPath(const S& folder, const S& name) {
     if (folder.empty() || folder.back() == '\\') return folder + name;
-    return folder + "\\" + name;
+    return folder + S(1, '\\') + name;
 }
 
 // A control of the bottom row at its place, keeping its distances to the edges in anchors.
@@ -93,6 +97,8 @@ TbsOpenDlgForm::TbsOpenDlgForm(TComponent* owner) : TForm(owner) {
     SetViewStyle(TbsFileViewStyle::vsList);
     SetActiveControl(FileNameEdit);
     OnShow = [this](TObject*) {
+        // Labels take their final width with the window up: the minimum follows them.
+        ApplyMinimumSize(FMinWidth, FMinHeight);
         if (FileNameEdit->CanFocus()) FileNameEdit->SetFocus();
     };
 }
@@ -197,6 +203,7 @@ void TbsOpenDlgForm::BuildListPanel() {
     FileListView->OnFolderChange = [this](TObject*) { FolderChanged(); };
     FileListView->OnSelectionChange = [this](TObject*) { SelectionChanged(); };
     FileListView->OnFileAccept = [this](int index) { FileAccepted(index); };
+    FileListView->OnError = [this](const std::string& message) { ShowError(message); };
     ShellBox->SetFileList(FileListView);
 }
 
@@ -254,11 +261,34 @@ void TbsOpenDlgForm::FitFieldLabels() {
     // A label wider than the room before its field (a skin's larger font, a longer text) moves
     // both fields right; they keep their right edges.
     const int labels = std::max(FileNameLabel->Left() + FileNameLabel->Width(), FileTypeLabel->Left() + FileTypeLabel->Width());
-    const int left = std::max(70, labels + 2);
+    const int left = std::max(70, labels + 3);
     for (TControl* field : std::initializer_list<TControl*>{FileNameEdit, FilterComboBox}) {
         const int right = field->Left() + field->Width();
         field->SetBounds(left, field->Top(), right - left, field->Height());
     }
+}
+
+SIZE TbsOpenDlgForm::MinClientSize() const {
+    // The tool bar: label, a folder combo that still shows a name, the buttons; the bottom
+    // row: labels, fields that still show a name, the buttons; in height the tool bar, a list
+    // with its header, a few rows and its scroll bar, and the bottom panel.
+    constexpr int MinField = 120, MinCombo = 100, MinList = 90;
+    // The combo and the fields take what the other controls leave: the window may lose that
+    // room down to their minimum widths.
+    const int tools = ClientWidth() - ShellBox->Width() + MinCombo;
+    const int fields = ClientWidth() - std::min(FileNameEdit->Width(), FilterComboBox->Width()) + MinField;
+    return SIZE{std::max(tools, fields), ToolPanel->Height() + MinList + BottomPanel->Height()};
+}
+
+void TbsOpenDlgForm::ApplyMinimumSize(int minWidth, int minHeight) {
+    // The frame's limits are outer sizes; the window grows to them when it is smaller.
+    FMinWidth = minWidth;
+    FMinHeight = minHeight;
+    const SIZE client = MinClientSize();
+    bsSkinForm1->SizeLimits.MinWidth = std::max<int>(minWidth, client.cx + Width() - ClientWidth());
+    bsSkinForm1->SizeLimits.MinHeight = std::max<int>(minHeight, client.cy + Height() - ClientHeight());
+    if (ClientWidth() < client.cx || ClientHeight() < client.cy)
+        SetClientSize(std::max<int>(ClientWidth(), client.cx), std::max<int>(ClientHeight(), client.cy));
 }
 
 void TbsOpenDlgForm::SetCtrlSkinData(TbsSkinData* data) {
@@ -304,11 +334,12 @@ void TbsOpenDlgForm::SetViewStyle(TbsFileViewStyle style) {
     for (int i = 0; i < 4; ++i) ViewMenu.Items(i)->Checked = ViewStyles[i] == style;
 }
 
-bool TbsOpenDlgForm::OpenStartFolder(const std::string& folder) { return FileListView->OpenPath(folder); }
+bool TbsOpenDlgForm::OpenStartFolder(const std::wstring& folder) { return FileListView->OpenPath(folder); }
 
 void TbsOpenDlgForm::FolderChanged() {
     const TShellItem& folder = FileListView->Folder();
     if (!FGoingBack && (FHistory.empty() || !FHistory.back().SameAs(folder))) FHistory.push_back(folder);
+    BackButton->SetEnabled(FHistory.size() >= 2);
     FileListView->FocusFirstItem();
     if (OnFolderChange) OnFolderChange(this);
 }
@@ -328,6 +359,7 @@ void TbsOpenDlgForm::GoBack() {
     FGoingBack = false;
     if (opened) FHistory.pop_back();
     else FHistory.erase(FHistory.end() - 2);  // gone meanwhile: forget it, stay here
+    BackButton->SetEnabled(FHistory.size() >= 2);
 }
 
 void TbsOpenDlgForm::GoUp() { FileListView->Up(); }
@@ -339,18 +371,26 @@ void TbsOpenDlgForm::MakeNewFolder() {
         ShowError(Format("Cannot create \"%s\" here: this is no folder of the file system.", name.c_str()));
         return;
     }
-    const std::string path = JoinPath(folder, name);
-    if (!DirectoryExists(path) && !::CreateDirectoryA(path.c_str(), nullptr)) {
-        const DWORD code = ::GetLastError();
-        ShowError(Format("Cannot create the folder \"%s\".\n%s", path.c_str(), SystemErrorText(code).c_str()));
+    // "New Folder", else the first free "New Folder (2)", "New Folder (3)"...
+    const std::wstring wideFolder = FileListView->FolderPathW();
+    std::wstring made;
+    DWORD code = ERROR_SUCCESS;
+    for (int n = 1; n < 1000 && made.empty(); ++n) {
+        const std::wstring candidate = JoinPath(wideFolder, AnsiToWide(n == 1 ? name : Format("%s (%d)", name.c_str(), n)));
+        if (::CreateDirectoryW(candidate.c_str(), nullptr)) made = candidate;
+        else if ((code = ::GetLastError()) != ERROR_ALREADY_EXISTS) break;
+    }
+    if (made.empty()) {
+        ShowError(Format("Cannot create the folder \"%s\".\n%s", JoinPath(folder, name).c_str(), SystemErrorText(code).c_str()));
         return;
     }
     FileListView->Refresh();
-    for (int i = 0; i < FileListView->ItemCount(); ++i)
-        if (FileListView->IsFolder(i) && SameText(FileListView->ItemName(i), name)) {
-            FileListView->SetItemIndex(i);
-            break;
-        }
+    const int index = FileListView->IndexOfName(made.substr(made.find_last_of(L'\\') + 1));
+    if (index < 0) return;
+    // Named in place, as the user expects of a new folder.
+    FileListView->SetItemIndex(index);
+    FileListView->SetFocus();
+    FileListView->EditName(index);
 }
 
 void TbsOpenDlgForm::SelectionChanged() {
@@ -359,48 +399,96 @@ void TbsOpenDlgForm::SelectionChanged() {
 }
 
 void TbsOpenDlgForm::FileAccepted(int index) {
-    const std::string path = FileListView->ItemPath(index);
+    const std::wstring path = FileListView->ItemPathW(index);
     if (path.empty()) return;  // a virtual item has no file to give back
-    FFileName = path;
-    SetModalResult(mrOk);
+    AcceptPath(path, FileListView->ItemName(index), true);
 }
 
 void TbsOpenDlgForm::FilterChanged() { FileListView->SetMask(FilterComboBox->Mask()); }
 
-void TbsOpenDlgForm::Accept() {
-    const int index = FileListView->ItemIndex();
-    const bool fileSelected = index >= 0 && !FileListView->IsFolder(index);
-    if (CheckFileExists && !fileSelected) return;
-    const std::string typed = Trim(FileNameEdit->Text());
-    if (typed.empty()) return;
-    if (CheckFileExists) {
-        FFileName = FileListView->ItemPath(index);
-        if (!FFileName.empty() && FileExists(FFileName)) SetModalResult(mrOk);
-        else FFileName.clear();
-        return;
-    }
-    if (fileSelected) FFileName = FileListView->ItemPath(index);
-    else if (IsAbsolutePath(typed)) FFileName = typed;
-    else if (!FileListView->FolderPath().empty()) FFileName = JoinPath(FileListView->FolderPath(), typed);
-    else return;  // no file-system folder to put the name in
-    SetModalResult(mrOk);
+std::wstring TbsOpenDlgForm::ResolvePath(const std::wstring& typed) const {
+    const std::wstring folder = FileListView->FolderPathW();
+    std::wstring path;
+    if (typed.size() == 2 && typed[1] == L':') path = typed + L'\\';  // a drive alone: its root
+    else if (IsAbsolutePath(typed)) path = typed;
+    else if (folder.empty()) return {};
+    else if (!typed.empty() && IsSeparator(typed[0]) && folder.size() >= 2 && folder[1] == L':')
+        path = folder.substr(0, 2) + typed;  // from the root of the folder's drive
+    else path = JoinPath(folder, typed);
+    // The full path resolves "." and ".." by the text alone, as the shell does.
+    const DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return path;
+    std::wstring full(n, L'\0');
+    const DWORD got = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    full.resize(got < n ? got : 0);
+    return full.empty() ? path : full;
 }
 
-void TbsOpenDlgForm::FileNameEnter() {
-    const std::string text = Trim(FileNameEdit->Text());
-    if (text.find('*') != std::string::npos) {
-        FileListView->SetMask(text);
+void TbsOpenDlgForm::Accept() {
+    const std::string typed = Trim(FileNameEdit->Text());
+    if (typed.empty()) return;
+    const int index = FileListView->ItemIndex();
+    if (index >= 0 && !FileListView->IsFolder(index) && typed == FileListView->ItemName(index)) {
+        // The edit holds what the selection put there: the selected file itself (its name may
+        // need characters the edit's code page lacks).
+        FileAccepted(index);
         return;
     }
-    if (text.find('\\') != std::string::npos) {
-        const std::string path = IsAbsolutePath(text) ? text : JoinPath(FileListView->FolderPath(), text);
-        if (DirectoryExists(path)) {
-            if (FileListView->OpenPath(path)) FileNameEdit->SetText("");
-            else ShowError(Format("Error setting path: \"%s\"", path.c_str()));
+    const std::wstring text = AnsiToWide(typed);
+    if (text.find_first_of(L"*?") != std::wstring::npos) {
+        ApplyTypedMask(text);
+        return;
+    }
+    const std::wstring path = ResolvePath(text);
+    if (path.empty()) {
+        ShowError(Format("%s\nThe folder shown is no folder of the file system: give a full path.", typed.c_str()));
+        return;
+    }
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (OpenTypedFolder(path)) FileNameEdit->SetText("");
+        return;
+    }
+    AcceptPath(path, typed, false);
+}
+
+void TbsOpenDlgForm::AcceptPath(const std::wstring& path, const std::string& shownName, bool fromSelection) {
+    if (CheckFileExists) {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            // Gone meanwhile, or never there: the list shows what is there now.
+            if (fromSelection) FileListView->Refresh();
+            ShowError(Format("%s\nFile not found.\nCheck the file name and try again.", shownName.c_str()));
             return;
         }
     }
-    Accept();
+    FFilePath = path;
+    FAcceptedSelection = fromSelection;
+    SetModalResult(mrOk);
+}
+
+bool TbsOpenDlgForm::OpenTypedFolder(const std::wstring& path) {
+    if (FileListView->OpenPath(path)) return true;
+    ShowError(Format("Error setting path: \"%s\"", WideToAnsi(path).c_str()));
+    return false;
+}
+
+void TbsOpenDlgForm::ApplyTypedMask(const std::wstring& text) {
+    // "folder\*.rtf" opens the folder and applies the mask there; the mask alone applies here.
+    const size_t slash = text.find_last_of(L"\\/");
+    const std::wstring mask = slash == std::wstring::npos ? text : text.substr(slash + 1);
+    if (slash != std::wstring::npos) {
+        const std::wstring folder = ResolvePath(text.substr(0, slash + 1));
+        const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            ShowError(Format("%s\nPath not found.\nCheck the path and try again.", WideToAnsi(text.substr(0, slash + 1)).c_str()));
+            return;
+        }
+        if (!OpenTypedFolder(folder)) return;
+    }
+    if (mask.empty()) return;
+    FilterComboBox->SelectTypedMask(WideToAnsi(mask));
+    FileNameEdit->SetText(WideToAnsi(mask));
 }
 
 void TbsOpenDlgForm::FileNameKeyDown(WORD& key, TShiftState shift) {

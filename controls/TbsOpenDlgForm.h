@@ -3,6 +3,8 @@
 // combo, Open and Cancel below. TbsSkinOpenDialog builds it for one Execute.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,8 +62,17 @@ public:
 
     bool CheckFileExists = true;
     TNotifyEvent OnFolderChange;
-    // The path accepted by the last Accept (empty until then).
-    const std::string& FileName() const { return FFileName; }
+    // The path accepted by the last Accept (empty until then); FileName() is in the system
+    // code page, FilePath() reaches any file.
+    const std::wstring& FilePath() const { return FFilePath; }
+    std::string FileName() const { return WideToAnsi(FFilePath); }
+    // Whether the accepted path is the selected item's (else it was typed).
+    bool AcceptedSelection() const { return FAcceptedSelection; }
+    // The smallest client size at which every control is whole and usable.
+    SIZE MinClientSize() const;
+    // Gives the frame the minimum size (outer; at least what the controls need, see
+    // MinClientSize) and grows the window to it; again when the window is shown.
+    void ApplyMinimumSize(int minWidth, int minHeight);
 
     // Every control's skin, and the texts of its string table where it has one.
     void SetCtrlSkinData(TbsSkinData* data);
@@ -71,12 +82,18 @@ public:
     void SetViewStyle(TbsFileViewStyle style);
     // Opens the start folder and puts name into the file-name edit; false when the folder
     // cannot be read.
-    bool OpenStartFolder(const std::string& folder);
+    bool OpenStartFolder(const std::wstring& folder);
 
-    // The Open button's rules (see the component); Escape and Cancel close with cancel.
+    // The Open button and Enter in the file-name edit: what the edit names wins over the
+    // selection. A mask (with or without a folder) is applied; a folder is opened; an existing
+    // file is accepted; a missing one is reported in the window, which stays. The name the
+    // selection copied into the edit stands for the selected file. Escape and Cancel close
+    // with cancel.
     void Accept();
-    // Enter in the file-name edit: a mask, a folder path, or Accept.
-    void FileNameEnter();
+    void FileNameEnter() { Accept(); }
+    // The text of the file-name edit as a full path: relative to the folder shown, with "."
+    // and ".." resolved; "" when the folder shown is no file-system folder.
+    std::wstring ResolvePath(const std::wstring& typed) const;
     void GoBack();
     void GoUp();
     // Makes "New Folder" (or the string table's name) in the current folder unless it exists.
@@ -96,15 +113,20 @@ private:
     void FolderChanged();
     void SelectionChanged();
     void FileAccepted(int index);
+    void AcceptPath(const std::wstring& path, const std::string& shownName, bool fromSelection);
+    void ApplyTypedMask(const std::wstring& text);
+    bool OpenTypedFolder(const std::wstring& path);
     void FilterChanged();
     void FileNameKeyDown(WORD& key, TShiftState shift);
     std::string Text(const char* name, const char* fallback) const;
     void ApplyTexts();
 
-    std::string FFileName;
+    std::wstring FFilePath;
+    bool FAcceptedSelection = false;
     std::vector<TShellItem> FHistory;
     bool FGoingBack = false;
     TbsSkinData* FCtrlSkin = nullptr;
+    int FMinWidth = 0, FMinHeight = 0;
 };
 
 }  // namespace corvelle

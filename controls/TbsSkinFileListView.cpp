@@ -20,20 +20,27 @@ DWORD ViewStyleBits(TbsFileViewStyle style) {
     return LVS_LIST;
 }
 
-std::string SizeText(uint64_t size) {
-    char buffer[64] = {};
-    if (!::StrFormatKBSizeA(static_cast<LONGLONG>(size), buffer, sizeof buffer)) return std::to_string(size);
+std::wstring SizeText(uint64_t size) {
+    wchar_t buffer[64] = {};
+    if (!::StrFormatKBSizeW(static_cast<LONGLONG>(size), buffer, 64)) return std::to_wstring(size);
     return buffer;
 }
 
-std::string ModifiedText(const FILETIME& modified) {
+std::wstring ModifiedText(const FILETIME& modified) {
     FILETIME local{};
     SYSTEMTIME st{};
     if (!::FileTimeToLocalFileTime(&modified, &local) || !::FileTimeToSystemTime(&local, &st)) return {};
-    char date[64] = {}, time[64] = {};
-    ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
-    ::GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, sizeof time);
-    return std::string(date) + " " + time;
+    wchar_t date[64] = {}, time[64] = {};
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 64);
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, 64);
+    return std::wstring(date) + L" " + time;
+}
+
+// Whether name begins with prefix, ignoring case as the system does.
+bool HasPrefix(const std::wstring& name, const std::wstring& prefix) {
+    return name.size() >= prefix.size() &&
+           ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(), static_cast<int>(prefix.size()),
+                            prefix.c_str(), static_cast<int>(prefix.size())) == CSTR_EQUAL;
 }
 
 // The skin's string for name, or fallback.
@@ -70,7 +77,7 @@ TbsSkinFileListView::~TbsSkinFileListView() {
 void TbsSkinFileListView::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
     p.WindowClass = WC_LISTVIEWA;
-    p.Style |= WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS |
+    p.Style |= WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_EDITLABELS |
                LVS_AUTOARRANGE | ViewStyleBits(FViewStyle) | (FMultiSelect ? 0 : LVS_SINGLESEL);
 }
 
@@ -78,6 +85,8 @@ void TbsSkinFileListView::CreateHandleDone() {
     HWND h = Handle();
     ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(ShellImageList(true)));
     ::SendMessageA(h, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(ShellImageList(false)));
+    // Names in UTF-16: any file name shows as it is.
+    if (Parent()) ::SendMessageA(h, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(Parent()->Handle()), NF_REQUERY);
     ApplyBuffering();
     ApplySkin();
     UpdateColumns();
@@ -102,11 +111,29 @@ bool TbsSkinFileListView::OpenFolder(const TShellItem& folder) {
     FFolder = std::move(opened);
     FEntries = std::move(entries);
     Fill();
+    ScrollToStart();
     FolderChanged();
     return true;
 }
 
-bool TbsSkinFileListView::OpenPath(const std::string& path) {
+void TbsSkinFileListView::ScrollToStart() {
+    // The list keeps its sideways offset when its rows change: a new folder starts at its
+    // first column.
+    if (!HandleAllocated()) return;
+    HWND h = Handle();
+    const int pos = ::GetScrollPos(h, SB_HORZ);
+    if (pos != 0) {
+        // The list's scroll position counts columns in List and pixels elsewhere; its scroll
+        // message takes pixels.
+        int unit = 1;
+        if (FViewStyle == TbsFileViewStyle::vsList)
+            unit = std::max(1, static_cast<int>(::SendMessageA(h, LVM_GETCOLUMNWIDTH, 0, 0)));
+        ::SendMessageA(h, LVM_SCROLL, -pos * unit, 0);
+    }
+    SyncScrollBars();
+}
+
+bool TbsSkinFileListView::OpenPath(const std::wstring& path) {
     TShellItem item = TShellItem::FromPath(path);
     return !item.Empty() && OpenFolder(item);
 }
@@ -121,12 +148,12 @@ void TbsSkinFileListView::Refresh() {
     TWaitCursor wait;
     std::vector<TShellEntry> entries;
     if (!FFolder.Enumerate(entries)) return;
-    std::vector<std::string> selected;
-    for (int i : SelectedIndexes()) selected.push_back(ItemName(i));
+    std::vector<std::wstring> selected;
+    for (int i : SelectedIndexes()) selected.push_back(ItemNameW(i));
     FEntries = std::move(entries);
     Fill();
     for (size_t row = 0; row < FShown.size(); ++row) {
-        const std::string& name = FEntries[static_cast<size_t>(FShown[row])].Name;
+        const std::wstring& name = FEntries[static_cast<size_t>(FShown[row])].Name;
         if (std::find(selected.begin(), selected.end(), name) == selected.end()) continue;
         if (HandleAllocated()) {
             LVITEMA item{};
@@ -146,13 +173,72 @@ void TbsSkinFileListView::ApplyFilter() {
     FShown.reserve(FEntries.size());
     for (size_t i = 0; i < FEntries.size(); ++i) {
         const TShellEntry& e = FEntries[i];
-        const std::string& name = e.FileName.empty() ? e.Name : e.FileName;
-        if (e.Folder || FMask.Matches(name)) FShown.push_back(static_cast<int>(i));
+        if (e.Folder || FMask.Matches(WideToAnsi(e.FileName.empty() ? e.Name : e.FileName)))
+            FShown.push_back(static_cast<int>(i));
     }
+}
+
+void TbsSkinFileListView::SortBy(int column, bool descending) {
+    FSortColumn = column >= 0 && column < ColumnCount() ? column : -1;
+    FSortDescending = FSortColumn >= 0 && descending;
+    std::vector<std::wstring> selected;
+    for (int i : SelectedIndexes()) selected.push_back(ItemNameW(i));
+    Fill();
+    for (const std::wstring& name : selected)
+        if (const int row = IndexOfName(name); row >= 0 && HandleAllocated()) {
+            LVITEMA item{};
+            item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessageA(Handle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+            ::SendMessageA(Handle(), LVM_ENSUREVISIBLE, row, FALSE);
+        }
+    ShowSortMark();
+}
+
+int TbsSkinFileListView::CompareRows(const TShellEntry& a, const TShellEntry& b) const {
+    auto text = [](const std::wstring& x, const std::wstring& y) {
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1) - CSTR_EQUAL;
+    };
+    // Sizes and dates by their values, other columns by the text shown, then by name.
+    int r = 0;
+    const TShellColumn& column = FColumns[static_cast<size_t>(FSortColumn)];
+    const bool values = a.HasFindData && b.HasFindData;
+    if (FSortColumn == 0) r = 0;
+    else if (column.Size && values) r = a.Size < b.Size ? -1 : b.Size < a.Size ? 1 : 0;
+    else if (column.Date && values) r = ::CompareFileTime(&a.Modified, &b.Modified);
+    else r = text(EntryDetail(a, FSortColumn), EntryDetail(b, FSortColumn));
+    return r != 0 ? r : text(a.Name, b.Name);
+}
+
+void TbsSkinFileListView::ApplySort() {
+    if (FSortColumn < 0 || FSortColumn >= ColumnCount()) return;
+    std::stable_sort(FShown.begin(), FShown.end(), [this](int x, int y) {
+        const TShellEntry& a = FEntries[static_cast<size_t>(x)];
+        const TShellEntry& b = FEntries[static_cast<size_t>(y)];
+        if (a.Folder != b.Folder) return a.Folder;
+        const int r = CompareRows(a, b);
+        return FSortDescending ? r > 0 : r < 0;
+    });
+}
+
+void TbsSkinFileListView::ShowSortMark() {
+    // The platform's header shows the arrow itself; the skinned one is drawn with it.
+    if (!HandleAllocated() || FViewStyle != TbsFileViewStyle::vsReport) return;
+    HWND header = HeaderHandle();
+    const int count = header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(header, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == FSortColumn) item.fmt |= FSortDescending ? HDF_SORTDOWN : HDF_SORTUP;
+        ::SendMessageA(header, HDM_SETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    ::InvalidateRect(header, nullptr, TRUE);
 }
 
 void TbsSkinFileListView::Fill() {
     ApplyFilter();
+    ApplySort();
     FLastSelected = -1;
     UpdateColumns();
     if (HandleAllocated()) {
@@ -178,18 +264,27 @@ bool TbsSkinFileListView::IsFolder(int index) const {
     return FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].Folder;
 }
 
-std::string TbsSkinFileListView::ItemName(int index) const {
+std::wstring TbsSkinFileListView::ItemNameW(int index) const {
     if (index < 0 || index >= ItemCount()) return {};
     return FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].Name;
 }
 
-std::string TbsSkinFileListView::ItemPath(int index) const {
+std::wstring TbsSkinFileListView::ItemPathW(int index) const {
     if (index < 0 || index >= ItemCount()) return {};
     const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])];
-    std::string folder = FolderPath();
+    std::wstring folder = FolderPathW();
     if (e.HasFindData && !folder.empty())
-        return folder.back() == '\\' ? folder + e.FileName : folder + "\\" + e.FileName;
-    return e.Item.Path();
+        return folder.back() == L'\\' ? folder + e.FileName : folder + L"\\" + e.FileName;
+    return e.Item.PathW();
+}
+
+int TbsSkinFileListView::IndexOfName(const std::wstring& name) const {
+    auto same = [&name](const std::wstring& s) { return s.size() == name.size() && HasPrefix(s, name); };
+    for (int i = 0; i < ItemCount(); ++i) {
+        const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(i)])];
+        if (same(e.Name) || (!e.FileName.empty() && same(e.FileName))) return i;
+    }
+    return -1;
 }
 
 TShellItem TbsSkinFileListView::ItemShellItem(int index) const {
@@ -287,7 +382,7 @@ void TbsSkinFileListView::UpdateColumns() {
         TbsSkinData* data = SkinData();
         columns.push_back({SkinString(data, "FLV_NAME", "Name"), LVCFMT_LEFT, 25});
         if (FFolder.IsOpen() && Folder().IsFileSystem()) {
-            columns.push_back({SkinString(data, "FLV_SIZE", "Size"), LVCFMT_RIGHT, 10});
+            columns.push_back({SkinString(data, "FLV_SIZE", "Size"), LVCFMT_RIGHT, 10, false, true});
             columns.push_back({SkinString(data, "FLV_TYPE", "Type"), LVCFMT_LEFT, 10});
             columns.push_back({SkinString(data, "FLV_MODIFIED", "Modified"), LVCFMT_LEFT, 14, true});
         }
@@ -319,8 +414,8 @@ void TbsSkinFileListView::ApplyColumns() {
     SYSTEMTIME sample{2000, 12, 0, 28, 22, 58, 0, 0};
     FILETIME sampleTime{};
     ::SystemTimeToFileTime(&sample, &sampleTime);
-    std::string dateText = ModifiedText(sampleTime);
-    ::GetTextExtentPoint32A(dc, dateText.c_str(), static_cast<int>(dateText.size()), &date);
+    std::wstring dateText = ModifiedText(sampleTime);
+    ::GetTextExtentPoint32W(dc, dateText.c_str(), static_cast<int>(dateText.size()), &date);
     ::SelectObject(dc, old);
     ::ReleaseDC(h, dc);
     for (size_t i = 0; i < FColumns.size(); ++i) {
@@ -333,17 +428,23 @@ void TbsSkinFileListView::ApplyColumns() {
         col.iSubItem = static_cast<int>(i);
         ::SendMessageA(h, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
     }
+    ShowSortMark();
+    SyncScrollBars();
 }
 
-std::string TbsSkinFileListView::ItemDetail(int index, int column) const {
-    if (index < 0 || index >= ItemCount() || column < 0 || column >= ColumnCount()) return {};
-    const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])];
+std::wstring TbsSkinFileListView::ItemDetailW(int index, int column) const {
+    if (index < 0 || index >= ItemCount()) return {};
+    return EntryDetail(FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])], column);
+}
+
+std::wstring TbsSkinFileListView::EntryDetail(const TShellEntry& e, int column) const {
+    if (column < 0 || column >= ColumnCount()) return {};
     if (column == 0) return e.Name;
     if (FShellColumns) return FFolder.DetailText(e, column);
     switch (column) {
-    case 1: return e.Folder || !e.HasFindData ? std::string() : SizeText(e.Size);
+    case 1: return e.Folder || !e.HasFindData ? std::wstring() : SizeText(e.Size);
     case 2: return ShellTypeName(e.FileName.empty() ? e.Name : e.FileName, e.Folder);
-    case 3: return e.HasFindData ? ModifiedText(e.Modified) : std::string();
+    case 3: return e.HasFindData ? ModifiedText(e.Modified) : std::wstring();
     }
     return {};
 }
@@ -403,9 +504,9 @@ bool TbsSkinFileListView::DrawHeader(NMCUSTOMDRAW* cd, LRESULT& result) {
     if (!picture.Ready()) return false;
     TCanvas canvas;
     canvas.SetHandle(cd->hdc);
-    auto paintCell = [&](const RECT& r, const std::string& text, int format) {
+    auto paintCell = [&](const RECT& r, const std::string& text, int format, bool face = true) {
         if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
-        bsDrawPixels(canvas, r.left, r.top, picture.Image(RectWidth(r), RectHeight(r)));
+        if (face) bsDrawPixels(canvas, r.left, r.top, picture.Image(RectWidth(r), RectHeight(r)));
         if (text.empty()) return;
         TFont font;
         bsAssignSkinFont(font, section->Font, true, FDefaultFont, data);
@@ -431,7 +532,28 @@ bool TbsSkinFileListView::DrawHeader(NMCUSTOMDRAW* cd, LRESULT& result) {
     } else if (cd->dwDrawStage == CDDS_ITEMPREPAINT) {
         int column = static_cast<int>(cd->dwItemSpec);
         const TShellColumn* c = column >= 0 && column < ColumnCount() ? &FColumns[static_cast<size_t>(column)] : nullptr;
-        paintCell(cd->rc, c ? c->Caption : std::string(), c ? c->Format : LVCFMT_LEFT);
+        RECT cell = cd->rc;
+        if (column == FSortColumn && RectWidth(cell) > 24) {
+            // The sort mark: a small triangle at the right, pointing up or down.
+            cell.right -= 12;
+            paintCell(cd->rc, {}, LVCFMT_LEFT);
+            const int x = cell.right + 1, y = (cd->rc.top + cd->rc.bottom) / 2;
+            const POINT up[] = {{x, y + 2}, {x + 6, y + 2}, {x + 3, y - 2}};
+            const POINT down[] = {{x, y - 2}, {x + 6, y - 2}, {x + 3, y + 2}};
+            TFont font;
+            bsAssignSkinFont(font, section->Font, true, FDefaultFont, data);
+            HBRUSH brush = ::CreateSolidBrush(ColorToRGB(font.Color()));
+            HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(font.Color()));
+            HGDIOBJ oldBrush = ::SelectObject(cd->hdc, brush), oldPen = ::SelectObject(cd->hdc, pen);
+            ::Polygon(cd->hdc, FSortDescending ? down : up, 3);
+            ::SelectObject(cd->hdc, oldBrush);
+            ::SelectObject(cd->hdc, oldPen);
+            ::DeleteObject(brush);
+            ::DeleteObject(pen);
+            paintCell(cell, c ? c->Caption : std::string(), c ? c->Format : LVCFMT_LEFT, false);
+        } else {
+            paintCell(cell, c ? c->Caption : std::string(), c ? c->Format : LVCFMT_LEFT);
+        }
         result = CDRF_SKIPDEFAULT;
     } else {
         result = CDRF_DODEFAULT;
@@ -471,7 +593,9 @@ void TbsSkinFileListView::SyncScrollBars() {
                        si.nMax - si.nMin + 1 > static_cast<int>(si.nPage);
         if (scrolls) {
             if (!bar->Enabled()) bar->SetEnabled(true);
-            bar->SetRange(si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos);
+            if (bar->Min() != si.nMin || bar->Max() != si.nMax || bar->PageSize() != static_cast<int>(si.nPage) ||
+                bar->Position() != si.nPos)
+                bar->SetRange(si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos);
             bar->SetSmallChange(1);
             bar->SetLargeChange(std::max(1, static_cast<int>(si.nPage)));
         } else if (bar->Enabled()) {
@@ -509,15 +633,12 @@ void TbsSkinFileListView::ScrollTo(int kind, int position) {
 
 // ---- messages ----
 
-void TbsSkinFileListView::GetDisplayInfo(NMLVDISPINFOA* info) {
-    LVITEMA& item = info->item;
+void TbsSkinFileListView::GetDisplayInfo(LVITEMW& item) {
     if (item.iItem < 0 || item.iItem >= ItemCount()) return;
     TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(item.iItem)])];
-    if (item.mask & LVIF_TEXT) {
-        if (item.pszText && item.cchTextMax > 0) {
-            if (item.iSubItem == 0) ::lstrcpynA(item.pszText, e.Name.c_str(), item.cchTextMax);
-            else ::lstrcpynA(item.pszText, ItemDetail(item.iItem, item.iSubItem).c_str(), item.cchTextMax);
-        }
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        if (item.iSubItem == 0) ::lstrcpynW(item.pszText, e.Name.c_str(), item.cchTextMax);
+        else ::lstrcpynW(item.pszText, ItemDetailW(item.iItem, item.iSubItem).c_str(), item.cchTextMax);
     }
     if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) {
         // One index serves both system lists; fetched only for rows that get drawn. Asking
@@ -528,6 +649,55 @@ void TbsSkinFileListView::GetDisplayInfo(NMLVDISPINFOA* info) {
         }
         item.iImage = e.SmallIcon;
     }
+}
+
+void TbsSkinFileListView::EditName(int index) {
+    if (index < 0 || index >= ItemCount() || !HandleAllocated()) return;
+    if (::GetFocus() != Handle()) ::SetFocus(Handle());
+    ::SendMessageW(Handle(), LVM_EDITLABELW, static_cast<WPARAM>(index), 0);
+}
+
+bool TbsSkinFileListView::EditingName() const {
+    return HandleAllocated() && ::SendMessageA(const_cast<TbsSkinFileListView*>(this)->Handle(), LVM_GETEDITCONTROL, 0, 0) != 0;
+}
+
+bool TbsSkinFileListView::EndNameEdit(const LVITEMW& item) {
+    // The list holds no text of its own: the file system is renamed and the folder read again.
+    if (!item.pszText || item.iItem < 0 || item.iItem >= ItemCount()) return false;
+    std::wstring name = item.pszText;
+    while (!name.empty() && (name.back() == L' ' || name.back() == L'.')) name.pop_back();
+    const TShellEntry& e = FEntries[static_cast<size_t>(FShown[static_cast<size_t>(item.iItem)])];
+    const std::wstring oldPath = ItemPathW(item.iItem);
+    const std::wstring folder = FolderPathW();
+    if (name.empty() || name == e.Name || oldPath.empty() || folder.empty()) return false;
+    // A name shown without its extension keeps the extension.
+    std::wstring fileName = name;
+    if (!e.Folder && e.Name != e.FileName && e.FileName.size() > e.Name.size())
+        fileName += e.FileName.substr(e.Name.size());
+    const std::wstring newPath = (folder.back() == L'\\' ? folder : folder + L"\\") + fileName;
+    if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos || !::MoveFileW(oldPath.c_str(), newPath.c_str())) {
+        const DWORD code = name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ? ERROR_INVALID_NAME : ::GetLastError();
+        char reason[512] = {};
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, reason, sizeof reason, nullptr);
+        if (OnError)
+            OnError("Cannot rename \"" + WideToAnsi(e.Name) + "\" to \"" + WideToAnsi(name) + "\".\n" + reason);
+        return false;
+    }
+    Refresh();
+    SetItemIndex(IndexOfName(fileName) >= 0 ? IndexOfName(fileName) : IndexOfName(name));
+    return false;
+}
+
+int TbsSkinFileListView::FindItem(const std::wstring& prefix, int start) const {
+    // Type-ahead: the first row from start on (wrapping) whose name begins with the text.
+    const int n = ItemCount();
+    if (n == 0 || prefix.empty()) return -1;
+    start = start < 0 || start >= n ? 0 : start;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        if (HasPrefix(ItemNameW(i), prefix)) return i;
+    }
+    return -1;
 }
 
 void TbsSkinFileListView::ItemActivated(int index) {
@@ -541,9 +711,23 @@ void TbsSkinFileListView::ItemActivated(int index) {
 
 bool TbsSkinFileListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
     switch (hdr->code) {
-    case LVN_GETDISPINFOA:
-        GetDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(hdr));
+    case LVN_GETDISPINFOW:
+        GetDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(hdr)->item);
         return true;
+    case LVN_GETDISPINFOA: {
+        // Only when the parent could not be asked for UTF-16 (names lose what the code page lacks).
+        LVITEMA& a = reinterpret_cast<NMLVDISPINFOA*>(hdr)->item;
+        std::wstring text(static_cast<size_t>(std::max(0, a.cchTextMax)), L'\0');
+        LVITEMW w{};
+        w.mask = a.mask, w.iItem = a.iItem, w.iSubItem = a.iSubItem;
+        w.pszText = text.empty() ? nullptr : text.data();
+        w.cchTextMax = a.cchTextMax;
+        GetDisplayInfo(w);
+        if ((a.mask & LVIF_TEXT) && a.pszText && a.cchTextMax > 0)
+            ::lstrcpynA(a.pszText, WideToAnsi(text.c_str()).c_str(), a.cchTextMax);
+        if (a.mask & LVIF_IMAGE) a.iImage = w.iImage;
+        return true;
+    }
     case LVN_ITEMCHANGED: {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
         if (!((nm->uOldState ^ nm->uNewState) & LVIS_SELECTED) && !(nm->uChanged & LVIF_STATE && nm->iItem == -1))
@@ -564,22 +748,59 @@ bool TbsSkinFileListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
         ItemActivated(nm->iItem);
         return true;
     }
-    case LVN_ODFINDITEMA: {
-        // Type-ahead: the first row from the start index whose name begins with the text.
-        auto* nm = reinterpret_cast<NMLVFINDITEMA*>(hdr);
-        result = -1;
-        if (!(nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !nm->lvfi.psz) return true;
-        size_t len = ::lstrlenA(nm->lvfi.psz);
-        int n = ItemCount();
-        for (int k = 0; k < n; ++k) {
-            int i = (nm->iStart + k) % n;
-            const std::string& name = ItemName(i);
-            if (name.size() >= len && ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(),
-                                                       static_cast<int>(len), nm->lvfi.psz, static_cast<int>(len)) == CSTR_EQUAL) {
-                result = i;
-                break;
-            }
+    case NM_CUSTOMDRAW: {
+        // A selection the list shows while another control has the focus is drawn in the
+        // selection colour half-way to the list's background, not in the faint face colour
+        // the platform uses, which is barely seen on light lists.
+        auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(hdr);
+        if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+            result = ::GetFocus() == Handle() ? CDRF_DODEFAULT : CDRF_NOTIFYITEMDRAW;
+            return true;
         }
+        if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (cd->nmcd.uItemState & CDIS_SELECTED)) {
+            const COLORREF a = ::GetSysColor(COLOR_HIGHLIGHT), b = ColorToRGB(Color());
+            cd->nmcd.uItemState &= ~CDIS_SELECTED;
+            cd->clrTextBk = RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
+                                (GetBValue(a) + GetBValue(b)) / 2);
+            cd->clrText = ColorToRGB(Font().Color());
+        }
+        result = CDRF_DODEFAULT;
+        return true;
+    }
+    case LVN_COLUMNCLICK: {
+        const int column = reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem;
+        SortBy(column, column == FSortColumn && !FSortDescending);
+        return true;
+    }
+    case LVN_BEGINLABELEDITW:
+    case LVN_BEGINLABELEDITA: {
+        // Only items of the file system can be renamed.
+        const int index = reinterpret_cast<NMLVDISPINFOW*>(hdr)->item.iItem;
+        const bool fileSystem = index >= 0 && index < ItemCount() &&
+                                FEntries[static_cast<size_t>(FShown[static_cast<size_t>(index)])].HasFindData;
+        result = fileSystem ? FALSE : TRUE;
+        return true;
+    }
+    case LVN_ENDLABELEDITW:
+        result = EndNameEdit(reinterpret_cast<NMLVDISPINFOW*>(hdr)->item);
+        return true;
+    case LVN_ENDLABELEDITA: {
+        const LVITEMA& a = reinterpret_cast<NMLVDISPINFOA*>(hdr)->item;
+        std::wstring text = a.pszText ? AnsiToWide(a.pszText) : std::wstring();
+        LVITEMW w{};
+        w.iItem = a.iItem;
+        w.pszText = a.pszText ? text.data() : nullptr;
+        result = EndNameEdit(w);
+        return true;
+    }
+    case LVN_ODFINDITEMW: {
+        auto* nm = reinterpret_cast<NMLVFINDITEMW*>(hdr);
+        result = (nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && nm->lvfi.psz ? FindItem(nm->lvfi.psz, nm->iStart) : -1;
+        return true;
+    }
+    case LVN_ODFINDITEMA: {
+        auto* nm = reinterpret_cast<NMLVFINDITEMA*>(hdr);
+        result = (nm->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && nm->lvfi.psz ? FindItem(AnsiToWide(nm->lvfi.psz), nm->iStart) : -1;
         return true;
     }
     }
@@ -600,6 +821,9 @@ bool TbsSkinFileListView::KeyDown(WORD& key, TShiftState shift) {
         return true;
     case VK_F5:
         Refresh();
+        return true;
+    case VK_F2:
+        EditName(ItemIndex());
         return true;
     }
     return false;
@@ -626,6 +850,9 @@ void TbsSkinFileListView::WndProc(TMessage& m) {
     case WM_NCPAINT:
         m.Result = 0;
         return;
+    case CN_NOTIFYFORMAT:
+        m.Result = NFR_UNICODE;
+        return;
     case CN_NOTIFY: {
         LRESULT result = 0;
         if (HandleNotify(reinterpret_cast<NMHDR*>(m.LParam), result)) {
@@ -646,6 +873,7 @@ void TbsSkinFileListView::WndProc(TMessage& m) {
         DefaultHandler(m);
         return;
     }
+    case WM_PAINT:  // the list may measure its rows and columns only when it paints
     case WM_MOUSEWHEEL:
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:

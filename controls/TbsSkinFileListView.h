@@ -28,9 +28,11 @@ public:
     // Reads the folder (hourglass meanwhile); false, and the list unchanged, when it cannot be read.
     bool OpenFolder(const TShellItem& folder);
     // False when the shell cannot resolve the path or read the folder.
-    bool OpenPath(const std::string& path);
+    bool OpenPath(const std::wstring& path);
+    bool OpenPath(const std::string& path) { return OpenPath(AnsiToWide(path)); }
     const TShellItem& Folder() const { return FFolder.Item(); }
     std::string FolderPath() const { return Folder().Path(); }
+    std::wstring FolderPathW() const { return Folder().PathW(); }
     // The parent folder; nothing at the top.
     void Up();
     // Reads the folder again, keeping the selected names where they still are.
@@ -39,10 +41,15 @@ public:
     void SetMask(const std::string& mask);
     int ItemCount() const { return static_cast<int>(FShown.size()); }
     bool IsFolder(int index) const;
-    // The name as the list shows it (no folder).
-    std::string ItemName(int index) const;
-    // Full path; "" for a virtual item.
-    std::string ItemPath(int index) const;
+    // The name as the list shows it (no folder); ItemName() is in the system code page.
+    std::wstring ItemNameW(int index) const;
+    std::string ItemName(int index) const { return WideToAnsi(ItemNameW(index)); }
+    // Full path; "" for a virtual item. Only ItemPathW() reaches every file.
+    std::wstring ItemPathW(int index) const;
+    std::string ItemPath(int index) const { return WideToAnsi(ItemPathW(index)); }
+    // The row of the item named name (as listed or as the file system names it, ignoring
+    // case); -1 when none.
+    int IndexOfName(const std::wstring& name) const;
     // The item's shell identifier (empty for an index out of range).
     TShellItem ItemShellItem(int index) const;
     int ItemIndex() const;
@@ -63,8 +70,14 @@ public:
     // Details columns as shown now: captions and alignment (LVCFMT_LEFT / LVCFMT_RIGHT).
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     const TShellColumn& Column(int index) const { return FColumns.at(static_cast<size_t>(index)); }
+    // Sorting by a Details column (a click on its header; a second click reverses): folders
+    // stay first; -1 is the shell's own order.
+    int SortColumn() const { return FSortColumn; }
+    bool SortDescending() const { return FSortDescending; }
+    void SortBy(int column, bool descending);
     // The text of a Details cell.
-    std::string ItemDetail(int index, int column) const;
+    std::wstring ItemDetailW(int index, int column) const;
+    std::string ItemDetail(int index, int column) const { return WideToAnsi(ItemDetailW(index, column)); }
 
     // Skin: colours and font from the section SkinDataName ("listview") where there is one,
     // column headers from HeaderSkinDataName ("resizebutton").
@@ -81,6 +94,13 @@ public:
     TbsSkinScrollBar* VScrollBar() const { return FVScrollBar; }
     // Copies the list's scroll ranges to the linked bars.
     void SyncScrollBars();
+
+    // Starts naming the item in place (F2 does it for the selected item); the new name is
+    // given to the file or folder when the edit ends with Enter or a click elsewhere.
+    void EditName(int index);
+    bool EditingName() const;
+    // A rename the file system refused (the message names the item and the reason).
+    std::function<void(const std::string& message)> OnError;
 
     // Alt+Enter: the shell's "properties" of the selection.
     void ShowProperties();
@@ -117,8 +137,15 @@ private:
     void ScrollTo(int kind, int position);
     bool HandleNotify(NMHDR* header, LRESULT& result);
     bool DrawHeader(NMCUSTOMDRAW* draw, LRESULT& result);
-    void GetDisplayInfo(NMLVDISPINFOA* info);
+    void GetDisplayInfo(LVITEMW& item);
+    int FindItem(const std::wstring& prefix, int start) const;
     void FolderChanged();
+    bool EndNameEdit(const LVITEMW& item);
+    void ApplySort();
+    void ScrollToStart();
+    int CompareRows(const TShellEntry& a, const TShellEntry& b) const;
+    std::wstring EntryDetail(const TShellEntry& e, int column) const;
+    void ShowSortMark();
 
     TShellFolder FFolder;
     std::vector<TShellEntry> FEntries;
@@ -131,6 +158,8 @@ private:
     TFileMask FMask;
     bool FMultiSelect = false;
     TbsFileViewStyle FViewStyle = TbsFileViewStyle::vsList;
+    int FSortColumn = -1;
+    bool FSortDescending = false;
     std::string FSkinDataName = "listview";
     std::string FHeaderSkinDataName = "resizebutton";
     TFont FDefaultFont;

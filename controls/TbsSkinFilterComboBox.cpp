@@ -22,8 +22,19 @@ void TbsSkinFilterComboBox::ParseFilter(int select) {
         items.Add(e.Description);
         FMasks.push_back(e.Mask);
     }
+    FFilterEntries = static_cast<int>(FMasks.size());
     SetItems(items);
     SelectItem(select);
+}
+
+void TbsSkinFilterComboBox::SelectTypedMask(const std::string& mask) {
+    TStringList items;
+    for (int i = 0; i < FFilterEntries && i < Items().Count(); ++i) items.Add(Items().Strings(i));
+    FMasks.resize(static_cast<size_t>(FFilterEntries));
+    items.Add(mask);
+    FMasks.push_back(mask);
+    SetItems(items);
+    SelectItem(FFilterEntries);
 }
 
 void TbsSkinFilterComboBox::CreateHandleDone() {

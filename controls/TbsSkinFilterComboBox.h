@@ -21,6 +21,11 @@ public:
     // with no entries at all it is "*.*".
     std::string Mask();
     const std::vector<std::string>& Masks() const { return FMasks; }
+    // Shows a mask the user typed as an entry of its own after the filter's entries (replacing
+    // an earlier one) and selects it, so the combo says which mask the list applies.
+    void SelectTypedMask(const std::string& mask);
+    // The entries that come from Filter (a typed mask's entry is not one of them).
+    int FilterEntryCount() const { return FFilterEntries; }
 
 protected:
     void CreateHandleDone() override;
@@ -30,6 +35,7 @@ private:
 
     std::string FFilter = "All files (*.*)|*.*";
     std::vector<std::string> FMasks;
+    int FFilterEntries = 0;
 };
 
 }  // namespace corvelle

@@ -267,7 +267,11 @@ bool TbsPopupListBox::ListMouse(TMessage& m) {
         return true;
     }
     case WM_LBUTTONUP:
+        return true;
     case WM_MOUSEACTIVATE:
+        // A click in the list must not activate the drop-down: the combo would lose the focus
+        // and close it before the click is taken.
+        m.Result = MA_NOACTIVATE;
         return true;
     }
     return false;

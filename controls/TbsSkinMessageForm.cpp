@@ -59,6 +59,7 @@ TbsSkinMessageForm::TbsSkinMessageForm(TComponent* owner, TbsSkinData* frameSkin
 void bsSkinMessageBox(TbsSkinData* frameSkin, TbsSkinData* ctrlSkin, const std::string& caption,
                       const std::string& text) {
     std::unique_ptr<TbsSkinMessageForm> form(new TbsSkinMessageForm(Application, frameSkin, ctrlSkin, caption, text));
+    form->FreedAfterModal = true;  // it leaves the screen at once when freed
     form->ShowModal();
 }
 

@@ -53,6 +53,7 @@ void TbsSkinOpenDialog::SetTitle(const std::string& title) {
 
 void TbsSkinOpenDialog::SetFileName(const std::string& fileName) {
     FFileName = fileName;
+    FFilePath = AnsiToWide(fileName);
     if (FForm) FForm->FileNameEdit->SetText(ExtractFileName(fileName));
 }
 
@@ -74,8 +75,6 @@ bool TbsSkinOpenDialog::Execute() {
     TbsSkinForm& frame = *form->bsSkinForm1;
     frame.SetSkinData(SkinData());
     frame.SetMenusSkinData(CtrlSkinData());
-    frame.SizeLimits.MinWidth = DialogMinWidth;
-    frame.SizeLimits.MinHeight = DialogMinHeight;
     frame.AlphaBlend = AlphaBlend;
     frame.AlphaBlendValue = AlphaBlendValue;
     frame.AlphaBlendAnimation = AlphaBlendAnimation;
@@ -91,11 +90,18 @@ bool TbsSkinOpenDialog::Execute() {
     form->FilterComboBox->SetItemIndex(FilterIndex - 1);
     form->FileListView->SetMask(form->FilterComboBox->Mask());
     const std::string programDir = ProgramFolder();
-    if (!form->OpenStartFolder(StartFolder(FFileName, InitialDir, programDir))) form->OpenStartFolder(programDir);
+    // The chosen file's folder through its UTF-16 path, which any folder name survives.
+    const std::string start = StartFolder(FFileName, InitialDir, programDir);
+    const bool ownFolder = !ExtractFilePath(FFileName).empty() && FFilePath.has_parent_path();
+    if (!form->OpenStartFolder(ownFolder ? FFilePath.parent_path().wstring() : AnsiToWide(start)))
+        form->OpenStartFolder(AnsiToWide(programDir));
 
-    const int width = DialogWidth > 0 ? DialogWidth : 450;
-    const int height = DialogHeight > 0 ? DialogHeight : 290;
+    // Never smaller than every control needs, whatever size was remembered or asked for.
+    const SIZE minClient = form->MinClientSize();
+    const int width = std::max<int>(DialogWidth > 0 ? DialogWidth : 450, minClient.cx);
+    const int height = std::max<int>(DialogHeight > 0 ? DialogHeight : 290, minClient.cy);
     form->SetClientSize(width, height);
+    form->ApplyMinimumSize(DialogMinWidth, DialogMinHeight);
     if (SkinData() && !SkinData()->Empty()) {
         // Never smaller than the frame skin allows.
         const TbsTrackSize limits = FrameTrackSize(SkinData(), frame.SizeLimits, false, false,
@@ -105,22 +111,30 @@ bool TbsSkinOpenDialog::Execute() {
                             std::max(form->Height(), limits.MinHeight));
     }
 
-    if (form->FileListView->ItemCount() > 0) form->FileListView->FocusFirstItem();
+    // The file chosen last is selected again and shown; else the first item has the focus.
+    const int last = FFilePath.has_filename() ? form->FileListView->IndexOfName(FFilePath.filename().wstring()) : -1;
+    if (last >= 0 && !form->FileListView->IsFolder(last)) form->FileListView->SetItemIndex(last);
+    else if (form->FileListView->ItemCount() > 0) form->FileListView->FocusFirstItem();
     form->FileNameEdit->SetText(ExtractFileName(FFileName));
     if (OnShowForm) OnShowForm(*form);
 
+    form->FreedAfterModal = true;  // it leaves the screen at once when freed below
     const TModalResult result = form->ShowModal();
 
-    FilterIndex = form->FilterComboBox->ItemIndex() + 1;
+    // A mask the user typed is no entry of Filter: FilterIndex then stays as it was.
+    if (form->FilterComboBox->ItemIndex() < form->FilterComboBox->FilterEntryCount())
+        FilterIndex = form->FilterComboBox->ItemIndex() + 1;
     DialogWidth = form->ClientWidth();
     DialogHeight = form->ClientHeight();
     FViewStyle = form->FileListView->ViewStyle();
     if (result != mrOk) return false;
+    FFilePath = form->FilePath();
     FFileName = form->FileName();
     FFiles.Clear();
-    for (int i : form->FileListView->SelectedIndexes())
-        if (!form->FileListView->IsFolder(i)) FFiles.Add(form->FileListView->ItemPath(i));
-    if (FFiles.Count() == 0) FFiles.Add(FFileName);  // a typed name, nothing selected
+    if (form->AcceptedSelection())
+        for (int i : form->FileListView->SelectedIndexes())
+            if (!form->FileListView->IsFolder(i)) FFiles.Add(form->FileListView->ItemPath(i));
+    if (FFiles.Count() == 0) FFiles.Add(FFileName);  // a typed name
     return true;
 }
 

@@ -4,6 +4,7 @@
 // calls.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -26,9 +27,14 @@ public:
 
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& title);
+    // The chosen file in the system code page; a name with characters it lacks reads as '?'
+    // there, so opening the file goes through FilePath().
     const std::string& FileName() const { return FFileName; }
     // Also shows the name part in the window's file-name edit while the window is up.
     void SetFileName(const std::string& fileName);
+    // The chosen file as the file system names it (UTF-16): set by Execute with FileName,
+    // and to FileName's text by SetFileName.
+    const std::filesystem::path& FilePath() const { return FFilePath; }
 
     std::string InitialDir;
     std::string Filter = "All files|*.*";
@@ -71,6 +77,7 @@ public:
 private:
     std::string FTitle = "Open file";
     std::string FFileName;
+    std::filesystem::path FFilePath;
     TbsSkinDataLink FSkinData, FCtrlSkinData;
     TFont FDefaultFont;
     TStringList FFiles;

@@ -94,9 +94,10 @@ void TbsSkinShellComboBox::SetFolder(const TShellItem& folder) {
     for (Entry& e : entries) {
         e.Icon = e.Item.IconIndex(true);
         // Trimmed: a drive without a label comes as " (C:)".
-        std::string name = e.Item.DisplayName();
-        size_t b = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
-        names.Add(b == std::string::npos ? std::string() : name.substr(b, last - b + 1));
+        const std::wstring name = e.Item.DisplayNameW();
+        const size_t b = name.find_first_not_of(L' '), last = name.find_last_not_of(L' ');
+        e.Name = b == std::wstring::npos ? std::wstring() : name.substr(b, last - b + 1);
+        names.Add(WideToAnsi(e.Name));
     }
     FEntries = std::move(entries);
     FUpdating = true;
@@ -164,7 +165,11 @@ void TbsSkinShellComboBox::DrawEntry(int index, const RECT& r, UINT state, TCanv
     c.Font().Assign(font);
     c.Brush().SetStyle(TBrushStyle::bsClear);
     RECT tr{x, r.top, r.right - 2, r.bottom};
-    if (index < Items().Count()) c.DrawText(Items().Strings(index), tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    // The canvas draws code-page text; the name goes through the UTF-16 call with the
+    // canvas's font and colour in place.
+    c.RequireState();
+    ::DrawTextW(c.Handle(), e.Name.c_str(), static_cast<int>(e.Name.size()), &tr,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 }  // namespace corvelle

@@ -25,6 +25,8 @@ public:
     const TShellItem& EntryFolder(int index) const { return FEntries.at(static_cast<size_t>(index)).Item; }
     int EntryDepth(int index) const { return FEntries.at(static_cast<size_t>(index)).Depth; }
     int EntryCount() const { return static_cast<int>(FEntries.size()); }
+    // The name drawn for an entry (UTF-16, as the shell gives it).
+    const std::wstring& EntryName(int index) const { return FEntries.at(static_cast<size_t>(index)).Name; }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -35,6 +37,7 @@ private:
         TShellItem Item;
         int Depth = 0;
         int Icon = -1;
+        std::wstring Name;  // drawn in UTF-16: any folder name shows as it is
     };
     void DrawEntry(int index, const RECT& rect, UINT state, TCanvas& canvas, bool face);
 

@@ -1,6 +1,7 @@
 // Times the open dialog's Execute in a folder of many files, from the call to the window shown
-// and painted with its list filled, in each view style: open-dialog-bench [count] (default
-// 10000) [builtin]. Run under Wine.
+// and painted with its list filled, in each view style, and from Cancel to Execute's return
+// (the window off the screen): open-dialog-bench [count] (default 10000) [builtin]. Run under
+// Wine.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@ namespace {
 LARGE_INTEGER gStart;
 double gShown = 0;
 double gFilled = 0;
+LARGE_INTEGER gCancelled;
 int gItems = 0;
 
 double MsSince(const LARGE_INTEGER& a) {
@@ -40,6 +42,7 @@ void CALLBACK Shown(HWND, UINT, UINT_PTR id, DWORD) {
     gShown = MsSince(gStart);
     gItems = gForm->FileListView->ItemCount();
     gForm->SetModalResult(mrCancel);
+    ::QueryPerformanceCounter(&gCancelled);
 }
 
 }  // namespace
@@ -70,8 +73,9 @@ int main(int argc, char** argv) {
             dialog.SetFileName(dir + "\\");
             ::QueryPerformanceCounter(&gStart);
             dialog.Execute();
-            std::printf("%-11s run %d: window up with %d items in %.1f ms (built and filled in %.1f ms; %s)\n",
-                        names[static_cast<int>(style)], run, gItems, gShown, gFilled, skinned ? "built-in skin" : "no skin");
+            const double closed = MsSince(gCancelled);
+            std::printf("%-11s run %d: window up with %d items in %.1f ms (built and filled in %.1f ms; %s), closed in %.1f ms\n",
+                        names[static_cast<int>(style)], run, gItems, gShown, gFilled, skinned ? "built-in skin" : "no skin", closed);
         }
     }
     bsForgetSkinData(&skin);

@@ -20,6 +20,7 @@
 #include "TbsSkinFilterComboBox.h"
 #include "TbsSkinForm.h"
 #include "TbsSkinMenuSpeedButton.h"
+#include "TbsSkinListBox.h"
 #include "TbsSkinMessageForm.h"
 #include "TbsSkinOpenDialog.h"
 #include "TbsSkinPanel.h"
@@ -55,6 +56,27 @@ void CALLBACK RunInside(HWND, UINT, UINT_PTR id, DWORD) {
     auto action = std::move(gInside);
     gInside = nullptr;
     if (action) action();
+}
+
+// A left click of the system's mouse at a point of the screen, dispatched like a user's.
+void ClickScreen(POINT at) {
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = at.x * 65535 / w;
+        i.mi.dy = at.y * 65535 / h;
+        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in[0], sizeof(INPUT));
+    Pump();
+    ::SendInput(2, &in[1], sizeof(INPUT));
+    for (int k = 0; k < 5; ++k) {
+        ::Sleep(20);
+        Pump();
+    }
 }
 
 // root: folders "alpha" (with alpha\inner) and "beta"; files "a.txt", "b.doc", "c.png",
@@ -110,6 +132,15 @@ protected:
         ADD_FAILURE() << name << " is not listed";
     }
     static std::string Folder(TbsOpenDlgForm& f) { return f.FileListView->FolderPath(); }
+    // A double-click on the selected item's name.
+    static void DoubleClickSelected(TbsOpenDlgForm& f) {
+        RECT r{LVIR_LABEL, 0, 0, 0};
+        ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, f.FileListView->ItemIndex(),
+                                   reinterpret_cast<LPARAM>(&r)));
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONUP, 0, at);
+    }
 
     std::string Root;
     std::unique_ptr<TbsSkinOpenDialog> Dialog;
@@ -188,59 +219,258 @@ TEST_F(OpenDialogTest, TheFilterGivesTheTypesAndTheChosenTypeMasksTheFilesNotThe
     Run([&](TbsOpenDlgForm& f) { EXPECT_EQ(f.FilterComboBox->ItemIndex(), 1); });
 }
 
-TEST_F(OpenDialogTest, AcceptingFollowsCheckFileExistsTheSelectionAndTheTypedName) {
+TEST_F(OpenDialogTest, TheTypedNameWinsOverTheSelectionAndAMissingFileIsReportedInTheWindow) {
+    const std::string rootName = ExtractFileName(Root);
     struct Case {
         const char* what;
         bool checkFileExists;
         const char* select;  // "" for none
-        const char* typed;   // typed after selecting (nullptr: keep what the selection copied)
-        bool accepted;
-        const char* expected;  // relative to Root
+        std::string typed;   // typed after selecting ("=" keeps what the selection copied)
+        const char* expected;  // relative to Root; nullptr: not accepted
+        bool notFound;         // "File not found" shown in the window
     } cases[] = {
-        {"typed name alone, must exist", true, "", "a.txt", false, ""},
-        {"selected file", true, "a.txt", nullptr, true, "\\a.txt"},
-        {"selected folder", true, "alpha", "alpha", false, ""},
-        {"selected file, edit emptied", true, "a.txt", "", false, ""},
-        {"typed name, need not exist", false, "", "new.txt", true, "\\new.txt"},
-        {"selected file wins over the typed name", false, "b.doc", "other.txt", true, "\\b.doc"},
-        {"typed full path", false, "", nullptr, true, "\\beta\\x.txt"},
+        {"selected file", true, "a.txt", "=", "\\a.txt", false},
+        {"typed name, nothing selected", true, "", "a.txt", "\\a.txt", false},
+        {"typed name wins over the selected file", true, "b.doc", "c.png", "\\c.png", false},
+        {"typed full path wins", true, "a.txt", Root + "\\notes.TXT", "\\notes.TXT", false},
+        {"typed path with ..", true, "", "alpha\\..\\..\\" + rootName + "\\b.doc", "\\b.doc", false},
+        {"typed missing name", true, "a.txt", "missing.txt", nullptr, true},
+        {"selected folder, its name typed: opened, not accepted", true, "alpha", "alpha", nullptr, false},
+        {"selected file, edit emptied", true, "a.txt", "", nullptr, false},
+        {"typed name need not exist", false, "", "new.txt", "\\new.txt", false},
+        {"typed name wins, need not exist", false, "b.doc", "other.txt", "\\other.txt", false},
+        {"typed full path, need not exist", false, "", Root + "\\beta\\x.txt", "\\beta\\x.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Errors.clear();
         Dialog->CheckFileExists = c.checkFileExists;
         Dialog->SetFileName(Root + "\\previous.txt");
         bool stayedOpen = false;
         const bool result = Run([&](TbsOpenDlgForm& f) {
             f.FileNameEdit->SetText("");
             if (*c.select) Select(f, c.select);
-            if (c.typed) f.FileNameEdit->SetText(c.typed);
-            else if (!*c.select) f.FileNameEdit->SetText(Root + "\\beta\\x.txt");
+            if (c.typed != "=") f.FileNameEdit->SetText(c.typed);
             Click(f.OpenButton, 10, 10);
             stayedOpen = f.ModalResult() == mrNone;
         });
-        EXPECT_EQ(result, c.accepted);
-        EXPECT_EQ(stayedOpen, !c.accepted);
-        if (c.accepted) {
+        EXPECT_EQ(result, c.expected != nullptr);
+        EXPECT_EQ(stayedOpen, c.expected == nullptr);
+        if (c.expected) {
             EXPECT_TRUE(SamePath(Dialog->FileName(), Root + c.expected)) << Dialog->FileName();
+            EXPECT_TRUE(SamePath(Dialog->FilePath().string(), Root + c.expected));
+            ASSERT_EQ(Dialog->Files().Count(), 1);
+            EXPECT_TRUE(SamePath(Dialog->Files().Strings(0), Root + c.expected));
         } else {
             EXPECT_EQ(Dialog->FileName(), Root + "\\previous.txt");
+        }
+        ASSERT_EQ(Errors.size(), c.notFound ? 1u : 0u);
+        if (c.notFound) {
+            EXPECT_NE(Errors[0].find("File not found"), std::string::npos) << Errors[0];
+            EXPECT_NE(Errors[0].find(c.typed), std::string::npos) << Errors[0];
         }
     }
 }
 
-TEST_F(OpenDialogTest, SelectingAFileCopiesItsNameAndAFileGoneMeanwhileIsNotAccepted) {
-    const bool result = Run([&](TbsOpenDlgForm& f) {
+TEST_F(OpenDialogTest, SelectingAFileCopiesItsName) {
+    Run([&](TbsOpenDlgForm& f) {
         Select(f, "c.png");
         EXPECT_EQ(f.FileNameEdit->Text(), "c.png");
         Select(f, "beta");
         EXPECT_EQ(f.FileNameEdit->Text(), "c.png");  // a folder leaves the name
-        Select(f, "a.txt");
-        ::DeleteFileA((Root + "\\a.txt").c_str());
-        f.Accept();
-        EXPECT_EQ(f.ModalResult(), mrNone);
-        EXPECT_EQ(f.FileName(), "");
     });
-    EXPECT_FALSE(result);
+}
+
+TEST_F(OpenDialogTest, AFileDeletedWhileTheWindowIsOpenIsReportedThereAndTheListRefreshed) {
+    struct Case {
+        const char* what;
+        std::function<void(TbsOpenDlgForm&)> accept;
+    } cases[] = {
+        {"Open button", [](TbsOpenDlgForm& f) { Click(f.OpenButton, 10, 10); }},
+        {"Enter in the list", [](TbsOpenDlgForm& f) { KeyDown(f.FileListView, VK_RETURN); }},
+        {"double-click", [](TbsOpenDlgForm& f) { DoubleClickSelected(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Errors.clear();
+        MakeFile(Root + "\\doomed.txt");
+        bool stayedOpen = false;
+        bool listedAfter = true;
+        const bool result = Run([&](TbsOpenDlgForm& f) {
+            Select(f, "doomed.txt");
+            ASSERT_TRUE(::DeleteFileA((Root + "\\doomed.txt").c_str()));
+            c.accept(f);
+            stayedOpen = f.ModalResult() == mrNone;
+            const std::vector<std::string> names = Names(f);
+            listedAfter = std::find(names.begin(), names.end(), "doomed.txt") != names.end();
+        });
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_FALSE(listedAfter);
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find("doomed.txt"), std::string::npos) << Errors[0];
+        EXPECT_NE(Errors[0].find("File not found"), std::string::npos) << Errors[0];
+    }
+}
+
+TEST_F(OpenDialogTest, NamesBeyondTheCodePageAreListedShownAndOpened) {
+    const std::wstring wideRoot(Root.begin(), Root.end());  // the test tree's path is plain ASCII
+    const std::wstring names[] = {L"\u041A\u043E\u0442.txt", L"\u0393\u03AC\u03C4\u03B1.txt", L"\u732B.txt"};
+    const std::wstring folderName = L"\u03C6\u03AC\u03BA\u03B5\u03BB\u03BF\u03C2";
+    for (const std::wstring& n : names) ASSERT_TRUE(MakeFileW(wideRoot + L"\\" + n));
+    ASSERT_TRUE(::CreateDirectoryW((wideRoot + L"\\" + folderName).c_str(), nullptr));
+    for (TbsFileViewStyle view : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport}) {
+        Dialog->SetViewStyle(view);
+        const bool result = Run([&](TbsOpenDlgForm& f) {
+            HWND list = f.FileListView->Handle();
+            for (const std::wstring& n : names) {
+                const int i = f.FileListView->IndexOfName(n);
+                ASSERT_GE(i, 0) << "not listed";
+                // What the list view itself shows for the row.
+                wchar_t shown[MAX_PATH] = {};
+                LVITEMW item{};
+                item.iSubItem = 0;
+                item.pszText = shown;
+                item.cchTextMax = MAX_PATH;
+                ::SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+                EXPECT_EQ(std::wstring(shown), n);
+            }
+            const int folder = f.FileListView->IndexOfName(folderName);
+            ASSERT_GE(folder, 0);
+            // The folder opens (Enter) and Back returns.
+            f.FileListView->SetItemIndex(folder);
+            KeyDown(f.FileListView, VK_RETURN);
+            EXPECT_EQ(f.FileListView->FolderPathW(), wideRoot + L"\\" + folderName);
+            f.BackButton->Click();
+            f.FileListView->SetItemIndex(f.FileListView->IndexOfName(names[2]));
+            Click(f.OpenButton, 10, 10);
+        });
+        EXPECT_TRUE(result);
+        EXPECT_EQ(Dialog->FilePath().wstring(), wideRoot + L"\\" + names[2]);
+        EXPECT_TRUE(Errors.empty());
+    }
+    // A file in a folder so named: the next Execute starts there with the file selected.
+    ASSERT_TRUE(MakeFileW(wideRoot + L"\\" + folderName + L"\\" + names[0]));
+    Run([&](TbsOpenDlgForm& f) {
+        ASSERT_TRUE(f.FileListView->OpenPath(wideRoot + L"\\" + folderName));
+        f.FileListView->SetItemIndex(f.FileListView->IndexOfName(names[0]));
+        Click(f.OpenButton, 10, 10);
+    });
+    EXPECT_EQ(Dialog->FilePath().wstring(), wideRoot + L"\\" + folderName + L"\\" + names[0]);
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_EQ(f.FileListView->FolderPathW(), wideRoot + L"\\" + folderName);
+        EXPECT_EQ(f.FileListView->ItemNameW(f.FileListView->ItemIndex()), names[0]);
+    });
+}
+
+TEST_F(OpenDialogTest, RelativePathsWithDotsResolveAsTheShellResolvesThem) {
+    Dialog->SetFileName(Root + "\\alpha\\inner\\");
+    const std::string rootName = ExtractFileName(Root);
+    Run([&](TbsOpenDlgForm& f) {
+        auto enter = [&](const std::string& text) {
+            f.FileNameEdit->SetText(text);
+            KeyDown(f.FileNameEdit, VK_RETURN);
+            EXPECT_EQ(f.ModalResult(), mrNone) << text;
+        };
+        enter("..\\");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(f.ShellBox->Text(), "alpha");
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"inner"}));
+        f.UpButton->Click();
+        EXPECT_TRUE(SamePath(Folder(f), Root)) << Folder(f);
+        enter("alpha\\inner");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha\\inner")) << Folder(f);
+        enter("..");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        enter("..\\beta\\");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\beta")) << Folder(f);
+        enter("..\\..\\" + rootName + "\\.\\alpha");
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(f.FileNameEdit->Text(), "");
+        EXPECT_TRUE(Errors.empty());
+        // A folder that is not there: said in the window, which stays where it was.
+        enter("..\\nowhere\\");
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find("nowhere"), std::string::npos) << Errors[0];
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+    });
+}
+
+TEST_F(OpenDialogTest, APathWithAMaskOpensTheFolderAndTheTypeComboShowsTheMask) {
+    MakeFile(Root + "\\alpha\\x.rtf");
+    MakeFile(Root + "\\alpha\\y.txt");
+    MakeFile(Root + "\\beta\\z.rtf");
+    Dialog->Filter = "Text|*.txt|All|*.*";
+    Dialog->FilterIndex = 2;
+    Run([&](TbsOpenDlgForm& f) {
+        f.FileNameEdit->SetText(Root + "\\alpha\\*.rtf");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"inner", "x.rtf"}));
+        EXPECT_EQ(f.FilterComboBox->Text(), "*.rtf");
+        EXPECT_EQ(f.FileNameEdit->Text(), "*.rtf");
+        // The mask goes with the user into other folders.
+        f.FileNameEdit->SetText("..\\beta");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"z.rtf"}));
+        // Another typed mask replaces the first in the combo.
+        f.FileNameEdit->SetText("*.txt");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(f.FilterComboBox->Items().Count(), 3);
+        EXPECT_EQ(f.FilterComboBox->Text(), "*.txt");
+        EXPECT_TRUE(Names(f).empty());
+        f.FilterComboBox->SetItemIndex(1);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"z.rtf"}));
+    });
+    EXPECT_EQ(Dialog->FilterIndex, 2);
+    Dialog->FilterIndex = 1;
+    Run([&](TbsOpenDlgForm& f) { Click(f.CancelButton, 10, 10); });
+    Run([&](TbsOpenDlgForm& f) {
+        f.FileNameEdit->SetText("*.rtf");
+        KeyDown(f.FileNameEdit, VK_RETURN);
+    });
+    EXPECT_EQ(Dialog->FilterIndex, 1);  // a typed mask is no entry of the filter
+}
+
+TEST_F(OpenDialogTest, TheWindowHasAMinimumSizeAtWhichEveryControlIsWholeAndNeverOpensSmaller) {
+    TbsSkinData example;
+    example.LoadPackageFile(CORVELLE_EXAMPLE_SKIN);
+    ASSERT_EQ(example.SkinName, "Slate");
+    for (TbsSkinData* skin : {static_cast<TbsSkinData*>(nullptr), &example}) {
+        SCOPED_TRACE(skin ? "example skin" : "no skin");
+        Dialog->SetSkinData(skin);
+        Dialog->SetCtrlSkinData(skin);
+        Dialog->DialogWidth = 120;  // remembered from a window shrunk before the minimum existed
+        Dialog->DialogHeight = 40;
+        SIZE min{};
+        Run([&](TbsOpenDlgForm& f) {
+            min = f.MinClientSize();
+            EXPECT_GE(min.cx, 250);
+            EXPECT_GE(min.cy, 180);
+            EXPECT_EQ(f.ClientWidth(), min.cx);
+            EXPECT_EQ(f.ClientHeight(), min.cy);
+            MINMAXINFO mmi{};
+            ::SendMessageA(f.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            EXPECT_EQ(mmi.ptMinTrackSize.x, f.Width());
+            EXPECT_EQ(mmi.ptMinTrackSize.y, f.Height());
+            // Every control is whole and keeps room for a name.
+            EXPECT_GE(f.ShellBox->Width(), 100);
+            EXPECT_LE(f.ShellBox->Left() + f.ShellBox->Width(), f.BackButton->Left());
+            EXPECT_LE(f.ViewButton->Left() + f.ViewButton->Width(), f.ToolPanel->ClientWidth());
+            EXPECT_GE(f.FileNameEdit->Width(), 120);
+            EXPECT_GE(f.FilterComboBox->Width(), 120);
+            EXPECT_LE(f.FileNameEdit->Left() + f.FileNameEdit->Width(), f.OpenButton->Left());
+            EXPECT_LE(f.OpenButton->Left() + f.OpenButton->Width(), f.ClientWidth());
+            EXPECT_GE(f.ListPanel->Height(), 90);
+            EXPECT_LE(f.CancelButton->Top() + f.CancelButton->Height(), f.BottomPanel->Height());
+        });
+        EXPECT_EQ(Dialog->DialogWidth, min.cx);
+        EXPECT_EQ(Dialog->DialogHeight, min.cy);
+    }
+    Dialog->SetSkinData(nullptr);
+    Dialog->SetCtrlSkinData(nullptr);
+    bsForgetSkinData(&example);
 }
 
 TEST_F(OpenDialogTest, EnterAndDoubleClickOnAFileAcceptItEnterOnAFolderOpensIt) {
@@ -259,12 +489,7 @@ TEST_F(OpenDialogTest, EnterAndDoubleClickOnAFileAcceptItEnterOnAFolderOpensIt) 
 
     const bool byDoubleClick = Run([&](TbsOpenDlgForm& f) {
         Select(f, "c.png");
-        const int i = f.FileListView->ItemIndex();
-        RECT r{LVIR_LABEL, 0, 0, 0};
-        ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        ::SendMessageA(f.FileListView->Handle(), WM_LBUTTONUP, 0, at);
+        DoubleClickSelected(f);
     });
     EXPECT_TRUE(byDoubleClick);
     EXPECT_TRUE(SamePath(Dialog->FileName(), Root + "\\c.png"));
@@ -350,15 +575,44 @@ TEST_F(OpenDialogTest, BackReturnsThroughTheVisitedFoldersAndUpGoesToTheParent) 
     EXPECT_GE(changes.size(), 7u);
 }
 
-TEST_F(OpenDialogTest, NewFolderIsMadeOnceAndAFailureIsShownWithTheWindowStillUsable) {
+TEST_F(OpenDialogTest, NewFolderIsNamedInPlaceTakesTheNextFreeNameAndFailuresAreShownWithTheWindowStillUsable) {
+    auto editTo = [](TbsOpenDlgForm& f, const wchar_t* name) {
+        HWND edit = reinterpret_cast<HWND>(::SendMessageA(f.FileListView->Handle(), LVM_GETEDITCONTROL, 0, 0));
+        ASSERT_NE(edit, nullptr) << "not naming in place";
+        if (name) ::SetWindowTextW(edit, name);
+        ::SendMessageA(edit, WM_KEYDOWN, name ? VK_RETURN : VK_ESCAPE, 0);
+        Pump();
+    };
     Run([&](TbsOpenDlgForm& f) {
         f.NewFolderButton->Click();
         EXPECT_TRUE(DirectoryExists(Root + "\\New Folder"));
         EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "New Folder");
+        EXPECT_TRUE(f.FileListView->EditingName());
+        editTo(f, L"Drafts");
+        EXPECT_FALSE(f.FileListView->EditingName());
+        EXPECT_TRUE(DirectoryExists(Root + "\\Drafts"));
+        EXPECT_FALSE(DirectoryExists(Root + "\\New Folder"));
+        EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "Drafts");
+
         f.NewFolderButton->Click();
-        const std::vector<std::string> names = Names(f);
-        EXPECT_EQ(std::count(names.begin(), names.end(), "New Folder"), 1);
-        EXPECT_TRUE(Errors.empty());
+        editTo(f, nullptr);  // Escape keeps the name given
+        f.NewFolderButton->Click();
+        editTo(f, nullptr);
+        EXPECT_TRUE(DirectoryExists(Root + "\\New Folder"));
+        EXPECT_TRUE(DirectoryExists(Root + "\\New Folder (2)"));
+        EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "New Folder (2)");
+        // F2 names the selected item anew; a name the file system refuses is said, nothing changes.
+        KeyDown(f.FileListView, VK_F2);
+        editTo(f, L"a:b");
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find("New Folder (2)"), std::string::npos) << Errors[0];
+        EXPECT_TRUE(DirectoryExists(Root + "\\New Folder (2)"));
+        Select(f, "a.txt");
+        KeyDown(f.FileListView, VK_F2);
+        editTo(f, L"renamed.txt");
+        EXPECT_TRUE(FileExists(Root + "\\renamed.txt"));
+        EXPECT_FALSE(FileExists(Root + "\\a.txt"));
+        Errors.clear();
 
         // The folder shown was removed behind the dialog's back.
         ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\beta"));
@@ -371,15 +625,86 @@ TEST_F(OpenDialogTest, NewFolderIsMadeOnceAndAFailureIsShownWithTheWindowStillUs
         f.UpButton->Click();
         EXPECT_TRUE(SamePath(Folder(f), Root));
     });
-    // A file of that name is in the way.
+    // A file of that name is in the way: the next free name is taken.
     Errors.clear();
     Dialog->SetFileName(Root + "\\alpha\\");
     MakeFile(Root + "\\alpha\\New Folder");
     Run([&](TbsOpenDlgForm& f) {
         f.NewFolderButton->Click();
-        EXPECT_EQ(Errors.size(), 1u);
+        EXPECT_TRUE(Errors.empty());
+        EXPECT_TRUE(DirectoryExists(Root + "\\alpha\\New Folder (2)"));
         EXPECT_EQ(f.ModalResult(), mrNone);
     });
+}
+
+TEST_F(OpenDialogTest, AClickOnADetailsHeaderSortsByThatColumnAndASecondClickReverses) {
+    std::ofstream(Root + "\\big.txt", std::ios::binary) << std::string(3000, 'x');
+    std::ofstream(Root + "\\mid.txt", std::ios::binary) << std::string(2000, 'x');
+    Dialog->SetViewStyle(TbsFileViewStyle::vsReport);
+    Dialog->SetFileName(Root + "\\mid.txt");
+    Run([&](TbsOpenDlgForm& f) {
+        HWND header = f.FileListView->HeaderHandle();
+        ASSERT_NE(header, nullptr);
+        auto clickHeader = [&](int column) {
+            RECT r{};
+            ASSERT_TRUE(::SendMessageA(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&r)));
+            const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            ::SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            ::SendMessageA(header, WM_LBUTTONUP, 0, at);
+        };
+        auto order = [&] {
+            std::vector<std::string> names;
+            for (int i = 0; i < f.FileListView->ItemCount(); ++i) names.push_back(f.FileListView->ItemName(i));
+            return names;
+        };
+        ASSERT_GE(f.FileListView->ColumnCount(), 2);
+        EXPECT_EQ(f.FileListView->Column(1).Caption, "Size");
+        clickHeader(1);
+        EXPECT_EQ(order(), (std::vector<std::string>{"alpha", "beta", "a.txt", "b.doc", "c.png", "notes.TXT", "mid.txt", "big.txt"}));
+        clickHeader(1);
+        EXPECT_EQ(order(), (std::vector<std::string>{"beta", "alpha", "big.txt", "mid.txt", "notes.TXT", "c.png", "b.doc", "a.txt"}));
+        clickHeader(0);
+        EXPECT_EQ(order(), (std::vector<std::string>{"alpha", "beta", "a.txt", "b.doc", "big.txt", "c.png", "mid.txt", "notes.TXT"}));
+        clickHeader(0);
+        EXPECT_EQ(order(), (std::vector<std::string>{"beta", "alpha", "notes.TXT", "mid.txt", "c.png", "big.txt", "b.doc", "a.txt"}));
+        // The selection stays with its file.
+        EXPECT_EQ(f.FileListView->ItemName(f.FileListView->ItemIndex()), "mid.txt");
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(header, HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_TRUE(item.fmt & HDF_SORTDOWN);
+    });
+}
+
+TEST_F(OpenDialogTest, ReopeningSelectsTheLastFileAndShowsItAndBackIsGreyedWithoutHistory) {
+    ASSERT_TRUE(::CreateDirectoryA((Root + "\\many").c_str(), nullptr));
+    for (int i = 0; i < 300; ++i) MakeFile(Root + "\\many\\file" + std::to_string(1000 + i) + ".txt");
+    Dialog->SetFileName(Root + "\\many\\");
+    Run([&](TbsOpenDlgForm& f) {
+        EXPECT_FALSE(f.BackButton->Enabled());
+        Select(f, "file1250.txt");
+        Click(f.OpenButton, 10, 10);
+    });
+    EXPECT_TRUE(SamePath(Dialog->FileName(), Root + "\\many\\file1250.txt"));
+    for (TbsFileViewStyle view : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport}) {
+        Dialog->SetViewStyle(view);
+        Run([&](TbsOpenDlgForm& f) {
+            const int i = f.FileListView->ItemIndex();
+            EXPECT_EQ(f.FileListView->ItemName(i), "file1250.txt");
+            EXPECT_EQ(f.FileNameEdit->Text(), "file1250.txt");
+            RECT item{LVIR_LABEL, 0, 0, 0}, client{};
+            ::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+            ::GetClientRect(f.FileListView->Handle(), &client);
+            EXPECT_TRUE(item.left >= client.left && item.right <= client.right && item.top >= client.top &&
+                        item.bottom <= client.bottom)
+                << item.left << "," << item.top << " in " << client.right << "x" << client.bottom;
+            EXPECT_FALSE(f.BackButton->Enabled());
+            f.UpButton->Click();
+            EXPECT_TRUE(f.BackButton->Enabled());
+            f.BackButton->Click();
+            EXPECT_FALSE(f.BackButton->Enabled());
+        });
+    }
 }
 
 TEST_F(OpenDialogTest, SizeAndViewStyleAreRememberedAcrossExecute) {
@@ -559,4 +884,164 @@ TEST_F(OpenDialogTest, TheMessageWindowWrapsLongTextInsideItselfAndClosesWithEsc
     gInside = [&] { KeyDown(box.OKButton, VK_ESCAPE); };
     ::SetTimer(nullptr, 0, 1, &RunInside);
     EXPECT_EQ(box.ShowModal(), mrOk);
+}
+
+namespace {
+// Every window-position change of one window, as the window saw it.
+HWND gWatched = nullptr;
+std::vector<UINT> gPositionFlags;
+LRESULT CALLBACK WatchPositions(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == gWatched && m->message == WM_WINDOWPOSCHANGED)
+        gPositionFlags.push_back(reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(OpenDialogTest, TheWindowIsNotHiddenBeforeItIsFreedSoItLeavesTheScreenAtOnce) {
+    // Hiding a shown window makes Wine without a window manager wait 2 s before the window goes
+    // from the screen; destroying a window its style marks hidden goes at once.
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &WatchPositions, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    gPositionFlags.clear();
+    bool shownWhenUp = false;
+    Run([&](TbsOpenDlgForm& f) {
+        gWatched = f.Handle();
+        shownWhenUp = ::IsWindowVisible(f.Handle()) != FALSE;
+        Click(f.CancelButton, 10, 10);
+    });
+    const HWND dialog = gWatched;
+    gWatched = nullptr;
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(shownWhenUp);
+    EXPECT_FALSE(::IsWindow(dialog));
+    for (UINT flags : gPositionFlags) EXPECT_FALSE(flags & SWP_HIDEWINDOW);
+    // The window that opened the dialog is usable again.
+    EXPECT_TRUE(::IsWindowEnabled(form->Handle()));
+    EXPECT_EQ(::GetActiveWindow(), form->Handle());
+}
+
+TEST_F(OpenDialogTest, AFolderChosenFromTheLookInListWithTheMouseOpensInTheList) {
+    Dialog->SetFileName(Root + "\\alpha\\inner\\");
+    Run([&](TbsOpenDlgForm& f) {
+        TbsSkinShellComboBox& box = *f.ShellBox;
+        const int current = box.ItemIndex();
+        ASSERT_GT(current, 0);
+        ASSERT_TRUE(SamePath(box.EntryFolder(current - 1).Path(), Root + "\\alpha"));
+        // A click drops the list; a second click on an entry chooses it: the mouse of the
+        // system, as a user clicks.
+        ::SetForegroundWindow(f.Handle());
+        Pump();
+        const POINT boxCentre = box.ClientToScreen(POINT{box.Width() / 2, box.Height() / 2});
+        ClickScreen(boxCentre);
+        ASSERT_TRUE(box.DroppedDown());
+        TbsListBox& list = box.PopupList().ListBox();
+        RECT r = list.ItemRect(current - 1);
+        ClickScreen(list.ClientToScreen(POINT{r.left + 30, (r.top + r.bottom) / 2}));
+        EXPECT_FALSE(box.DroppedDown());
+        EXPECT_TRUE(SamePath(Folder(f), Root + "\\alpha")) << Folder(f);
+        EXPECT_EQ(Names(f), (std::vector<std::string>{"inner"}));
+        EXPECT_TRUE(SamePath(box.EntryFolder(box.ItemIndex()).Path(), Root + "\\alpha"));
+    });
+}
+
+TEST_F(OpenDialogTest, TypingInTheListSelectsTheNextMatchingNameOrThePrefixTypedQuickly) {
+    Run([&](TbsOpenDlgForm& f) {
+        f.FileListView->SetFocus();
+        auto type = [&](const std::string& text) {
+            ::Sleep(1100);  // a pause ends the typed prefix
+            Type(f.FileListView, text);
+            return f.FileListView->ItemName(f.FileListView->ItemIndex());
+        };
+        // Folders first, then files, each in the shell's order: alpha beta a.txt b.doc c.png notes.TXT
+        EXPECT_EQ(type("b"), "beta");
+        EXPECT_EQ(type("b"), "b.doc");
+        EXPECT_EQ(type("b"), "beta");  // round again
+        EXPECT_EQ(type("no"), "notes.TXT");
+        EXPECT_EQ(type("a"), "alpha");
+        EXPECT_EQ(type("a"), "a.txt");
+        EXPECT_EQ(type("al"), "alpha");
+    });
+}
+
+TEST_F(OpenDialogTest, EachFolderOpensAtItsFirstColumnAndTheSidewaysBarFollowsTheList) {
+    for (const char* sub : {"\\many1", "\\many2"}) {
+        ASSERT_TRUE(::CreateDirectoryA((Root + sub).c_str(), nullptr));
+        for (int i = 0; i < 200; ++i) MakeFile(Root + sub + "\\a rather long file name number " + std::to_string(1000 + i) + ".txt");
+    }
+    for (TbsFileViewStyle view : {TbsFileViewStyle::vsList, TbsFileViewStyle::vsReport}) {
+        SCOPED_TRACE(view == TbsFileViewStyle::vsList ? "List" : "Details");
+        Dialog->SetViewStyle(view);
+        Dialog->SetFileName(Root + "\\many1\\");
+        Run([&](TbsOpenDlgForm& f) {
+            HWND list = f.FileListView->Handle();
+            // Columns wider than the list: the sideways bar is live from the start.
+            ::UpdateWindow(f.Handle());
+            Pump();
+            ASSERT_TRUE(f.HScrollBar->Enabled());
+            // Scrolled sideways with the skinned bar, then another folder.
+            f.HScrollBar->SetPosition(f.HScrollBar->Max());
+            Pump();
+            ASSERT_GT(::GetScrollPos(list, SB_HORZ), 0);
+            ASSERT_TRUE(f.FileListView->OpenPath(Root + "\\many2"));
+            ::UpdateWindow(f.Handle());
+            Pump();
+            EXPECT_EQ(::GetScrollPos(list, SB_HORZ), 0);
+            EXPECT_EQ(f.HScrollBar->Position(), f.HScrollBar->Min());
+            RECT first{LVIR_BOUNDS, 0, 0, 0};
+            ASSERT_TRUE(::SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)));
+            EXPECT_GE(first.left, 0);
+            EXPECT_TRUE(f.HScrollBar->Enabled());
+        });
+    }
+}
+
+TEST_F(OpenDialogTest, TheSelectionStaysClearlyVisibleWhenTheListLosesTheFocus) {
+    Run([&](TbsOpenDlgForm& f) {
+        Select(f, "c.png");
+        f.FileNameEdit->SetFocus();
+        ASSERT_FALSE(f.FileListView->Focused());
+        const int i = f.FileListView->ItemIndex();
+        RECT r{LVIR_LABEL, 0, 0, 0};
+        ASSERT_TRUE(::SendMessageA(f.FileListView->Handle(), LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
+        const COLORREF back = ColorToRGB(f.FileListView->Color());
+        const COLORREF shown = ColorToRGB(PixelOf(f.FileListView, r.right - 2, r.top + 1));
+        const int distance = std::abs(GetRValue(shown) - GetRValue(back)) + std::abs(GetGValue(shown) - GetGValue(back)) +
+                             std::abs(GetBValue(shown) - GetBValue(back));
+        EXPECT_GE(distance, 120) << std::hex << shown << " on " << back;
+    });
+}
+
+TEST_F(OpenDialogTest, FieldLabelsKeepAGapToTheirFieldsInBothSkins) {
+    TbsSkinData builtin, example;
+    TbsCompressedStoredSkin stored;
+    ApplyBuiltinSkin(builtin, stored);
+    example.LoadPackageFile(CORVELLE_EXAMPLE_SKIN);
+    ASSERT_EQ(example.SkinName, "Slate");
+    for (TbsSkinData* skin : {&builtin, &example}) {
+        SCOPED_TRACE(skin == &builtin ? "built-in skin" : "example skin");
+        Dialog->SetSkinData(skin);
+        Dialog->SetCtrlSkinData(skin);
+        Run([&](TbsOpenDlgForm& f) {
+            for (auto [label, field] : {std::pair<TControl*, TControl*>{f.FileNameLabel, f.FileNameEdit},
+                                        std::pair<TControl*, TControl*>{f.FileTypeLabel, f.FilterComboBox}})
+                EXPECT_GE(field->Left() - (label->Left() + label->Width()), 3) << label->Caption();
+        });
+    }
+    Dialog->SetSkinData(nullptr);
+    Dialog->SetCtrlSkinData(nullptr);
+    bsForgetSkinData(&builtin);
+    bsForgetSkinData(&example);
+}
+
+TEST_F(OpenDialogTest, TheLookInListNamesFoldersBeyondTheCodePageAsTheyAre) {
+    const std::wstring wideRoot(Root.begin(), Root.end());
+    const std::wstring folderName = L"\u041F\u0430\u043F\u043A\u0430";
+    ASSERT_TRUE(::CreateDirectoryW((wideRoot + L"\\" + folderName).c_str(), nullptr));
+    Run([&](TbsOpenDlgForm& f) {
+        ASSERT_TRUE(f.FileListView->OpenPath(wideRoot + L"\\" + folderName));
+        const int entry = f.ShellBox->ItemIndex();
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(f.ShellBox->EntryName(entry), folderName);
+    });
 }

@@ -11,23 +11,38 @@ namespace corvelle::test {
 
 // A one-byte file.
 inline void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
+// A one-byte file whose name may need characters beyond the system code page.
+inline bool MakeFileW(const std::wstring& path) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(h, "x", 1, &written, nullptr) && written == 1;
+    ::CloseHandle(h);
+    return ok;
+}
 
-// Removes dir and everything in it (read-only files too).
-inline void RemoveTree(const std::string& dir) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
+// Removes dir and everything in it (read-only files and any file name too).
+inline void RemoveTree(const std::wstring& dir) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = ::FindFirstFileW((dir + L"\\*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string path = dir + "\\" + name;
-            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = dir + L"\\" + name;
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else ::DeleteFileA(path.c_str());
-        } while (::FindNextFileA(h, &fd));
+            else ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(h, &fd));
         ::FindClose(h);
     }
-    ::RemoveDirectoryA(dir.c_str());
+    ::RemoveDirectoryW(dir.c_str());
+}
+inline void RemoveTree(const std::string& dir) {
+    std::wstring wide(dir.size(), L'\0');
+    wide.resize(static_cast<size_t>(::MultiByteToWideChar(CP_ACP, 0, dir.data(), static_cast<int>(dir.size()), wide.data(),
+                                                          static_cast<int>(wide.size()))));
+    RemoveTree(wide);
 }
 
 // "<temp><name>-<process id>" made afresh with the given folders and one-byte files (paths

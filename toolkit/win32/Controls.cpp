@@ -1019,6 +1019,9 @@ void TWinControl::WndProc(TMessage& m) {
     case WM_NOTIFY:
         if (ReflectToChild(m, reinterpret_cast<NMHDR*>(m.LParam)->hwndFrom)) return;
         break;
+    case WM_NOTIFYFORMAT:
+        if (m.LParam == NF_QUERY && ReflectToChild(m, reinterpret_cast<HWND>(m.WParam)) && m.Result) return;
+        break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:

@@ -34,6 +34,9 @@ constexpr UINT CM_RELEASE = CM_BASE + 14;  // posted to a form: free it
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+// A common control asks which text form its notifications take; a control that answers
+// NFR_UNICODE gets them in UTF-16.
+constexpr UINT CN_NOTIFYFORMAT = CN_BASE + WM_NOTIFYFORMAT;
 constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
 constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;

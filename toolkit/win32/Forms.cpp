@@ -237,7 +237,10 @@ TModalResult TCustomForm::ShowModal() {
         for (HWND w : disabled)
             if (::IsWindow(w)) ::EnableWindow(w, TRUE);
         FInModal = false;
-        if (HandleAllocated()) {
+        if (HandleAllocated() && FreedAfterModal) {
+            ::SetWindowLongA(Handle(), GWL_STYLE, ::GetWindowLongA(Handle(), GWL_STYLE) & ~WS_VISIBLE);
+            SetVisible(false);
+        } else if (HandleAllocated()) {
             SetVisible(false);
             ::ShowWindow(Handle(), SW_HIDE);
         }

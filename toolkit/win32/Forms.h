@@ -57,6 +57,11 @@ public:
     void Show();
     // Runs a modal loop until ModalResult is set; returns it.
     TModalResult ShowModal();
+    // Set for a window freed right after ShowModal: its end then only marks the window
+    // hidden, and it leaves the screen when it is destroyed. Under Wine without a window
+    // manager, hiding a shown top-level window waits 2 s for a manager to confirm its mapping
+    // before the window goes; destroying a window marked hidden does not wait.
+    bool FreedAfterModal = false;
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult result) { FModalResult = result; }
     // Asks OnCloseQuery, runs OnClose; hides or frees the form by the close action.

@@ -15,16 +15,16 @@ constexpr GUID kStorageProperties = {0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x
 constexpr DWORD kStorageSize = 12;
 constexpr DWORD kStorageModified = 14;
 
-std::string StrRetText(STRRET& str, LPCITEMIDLIST item) {
-    char buffer[MAX_PATH * 2] = {};
-    if (FAILED(::StrRetToBufA(&str, item, buffer, sizeof buffer))) return {};
+std::wstring StrRetText(STRRET& str, LPCITEMIDLIST item) {
+    wchar_t buffer[MAX_PATH * 2] = {};
+    if (FAILED(::StrRetToBufW(&str, item, buffer, MAX_PATH * 2))) return {};
     return buffer;
 }
 
-std::string LowerExtension(const std::string& fileName) {
-    size_t dot = fileName.find_last_of('.');
-    std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
-    for (char& c : ext) c = static_cast<char>(::tolower(static_cast<unsigned char>(c)));
+std::wstring LowerExtension(const std::wstring& fileName) {
+    size_t dot = fileName.find_last_of(L'.');
+    std::wstring ext = dot == std::wstring::npos ? std::wstring() : fileName.substr(dot);
+    if (!ext.empty()) ::CharLowerBuffW(ext.data(), static_cast<DWORD>(ext.size()));
     return ext;
 }
 
@@ -33,10 +33,10 @@ std::string LowerExtension(const std::string& fileName) {
 // Wine, seconds for a large folder), and the answer only depends on the extension.
 enum class TNameRule { Unknown, WholeName, WithoutExtension, AskEachTime };
 
-TNameRule RuleFor(const std::string& fileName, const std::string& shown) {
+TNameRule RuleFor(const std::wstring& fileName, const std::wstring& shown) {
     if (shown == fileName) return TNameRule::WholeName;
-    const size_t dot = fileName.find_last_of('.');
-    if (dot != std::string::npos && dot > 0 && shown == fileName.substr(0, dot)) return TNameRule::WithoutExtension;
+    const size_t dot = fileName.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0 && shown == fileName.substr(0, dot)) return TNameRule::WithoutExtension;
     return TNameRule::AskEachTime;
 }
 
@@ -70,20 +70,28 @@ bool TShellFolder::Enumerate(std::vector<TShellEntry>& entries) const {
     if (hr == S_FALSE || !list) return true;  // an empty folder
     LPITEMIDLIST batch[256];
     ULONG fetched = 0;
-    std::map<std::string, TNameRule> rules;  // by lower-case extension, for plain files
+    std::map<std::wstring, TNameRule> rules;  // by lower-case extension, for plain files
     while (list->Next(256, batch, &fetched) == S_OK || fetched > 0) {
         for (ULONG i = 0; i < fetched; ++i) {
             TShellEntry e;
             e.Item = FItem.Child(batch[i]);
             e.Relative = ::ILFindLastID(e.Item.Get());
-            WIN32_FIND_DATAA fd{};
-            if (SUCCEEDED(::SHGetDataFromIDListA(FFolder.Get(), batch[i], SHGDFIL_FINDDATA, &fd, sizeof fd))) {
+            WIN32_FIND_DATAW fd{};
+            if (SUCCEEDED(::SHGetDataFromIDListW(FFolder.Get(), batch[i], SHGDFIL_FINDDATA, &fd, sizeof fd))) {
                 // A file-system item carries its find data: no further disk access is needed.
                 e.HasFindData = true;
                 e.FileName = fd.cFileName;
                 e.Folder = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
                 e.Size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
                 e.Modified = fd.ftLastWriteTime;
+                // Some shells keep only a code-page copy of the name in the find data, where the
+                // characters it lacks became '?' (which no file name holds): the parsing name is whole.
+                STRRET parsing{};
+                if (e.FileName.find(L'?') != std::wstring::npos &&
+                    SUCCEEDED(FFolder->GetDisplayNameOf(batch[i], SHGDN_INFOLDER | SHGDN_FORPARSING, &parsing))) {
+                    std::wstring name = StrRetText(parsing, batch[i]);
+                    if (!name.empty()) e.FileName = std::move(name);
+                }
             } else {
                 ULONG attributes = SFGAO_FOLDER;
                 LPCITEMIDLIST one = batch[i];
@@ -96,7 +104,7 @@ bool TShellFolder::Enumerate(std::vector<TShellEntry>& entries) const {
             if (rule && *rule == TNameRule::WholeName) {
                 e.Name = e.FileName;
             } else if (rule && *rule == TNameRule::WithoutExtension) {
-                e.Name = e.FileName.substr(0, e.FileName.find_last_of('.'));
+                e.Name = e.FileName.substr(0, e.FileName.find_last_of(L'.'));
             } else {
                 STRRET str{};
                 if (SUCCEEDED(FFolder->GetDisplayNameOf(batch[i], SHGDN_INFOLDER, &str)))
@@ -114,7 +122,7 @@ bool TShellFolder::Enumerate(std::vector<TShellEntry>& entries) const {
     std::stable_sort(entries.begin(), entries.end(), [folder](const TShellEntry& a, const TShellEntry& b) {
         if (a.Folder != b.Folder) return a.Folder;
         HRESULT r = folder->CompareIDs(0, a.Relative, b.Relative);
-        if (FAILED(r)) return ::lstrcmpiA(a.Name.c_str(), b.Name.c_str()) < 0;
+        if (FAILED(r)) return ::lstrcmpiW(a.Name.c_str(), b.Name.c_str()) < 0;
         return static_cast<short>(HRESULT_CODE(r)) < 0;
     });
     return true;
@@ -130,13 +138,14 @@ std::vector<TShellColumn> TShellFolder::DetailColumns() const {
         SHELLDETAILS sd{};
         if (FAILED(FFolder2->GetDetailsOf(nullptr, i, &sd))) break;
         TShellColumn c;
-        c.Caption = StrRetText(sd.str, nullptr);
+        c.Caption = WideToAnsi(StrRetText(sd.str, nullptr));
         // Numbers and sizes align right, everything else left: some shells report one
         // alignment for every column, which would right-align the names.
         SHCOLUMNID id{};
         bool storage = SUCCEEDED(FFolder2->MapColumnToSCID(i, &id)) && IsEqualGUID(id.fmtid, kStorageProperties);
         bool size = storage && id.pid == kStorageSize;
         c.Format = size || (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_INT ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        c.Size = size;
         c.Date = (storage && id.pid == kStorageModified) || (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_DATE;
         c.Width = sd.cxChar > 0 ? sd.cxChar : 15;
         columns.push_back(std::move(c));
@@ -144,7 +153,7 @@ std::vector<TShellColumn> TShellFolder::DetailColumns() const {
     return columns;
 }
 
-std::string TShellFolder::DetailText(const TShellEntry& entry, int column) const {
+std::wstring TShellFolder::DetailText(const TShellEntry& entry, int column) const {
     if (!FFolder2 || !entry.Relative) return {};
     SHELLDETAILS sd{};
     if (FAILED(FFolder2->GetDetailsOf(entry.Relative, static_cast<UINT>(column), &sd))) return {};
@@ -183,37 +192,37 @@ bool TShellFolder::ShowProperties(HWND owner, const std::vector<const TShellEntr
     return ::ShellExecuteExA(&sei) != FALSE;
 }
 
-int ShellTypeIconIndex(const std::string& fileName, bool folder) {
-    static std::map<std::string, int> cache;  // GUI thread only
-    std::string key = folder ? std::string("\\") : LowerExtension(fileName);
-    static const char* const ownIcons[] = {".exe", ".ico", ".lnk", ".cur", ".ani", ".scr", ".cpl", ".url", ".pif"};
-    for (const char* own : ownIcons)
+int ShellTypeIconIndex(const std::wstring& fileName, bool folder) {
+    static std::map<std::wstring, int> cache;  // GUI thread only
+    std::wstring key = folder ? std::wstring(L"\\") : LowerExtension(fileName);
+    static const wchar_t* const ownIcons[] = {L".exe", L".ico", L".lnk", L".cur", L".ani", L".scr", L".cpl", L".url", L".pif"};
+    for (const wchar_t* own : ownIcons)
         if (key == own) return -1;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    SHFILEINFOA info{};
-    std::string probe = folder ? std::string("folder") : "x" + key;
+    SHFILEINFOW info{};
+    std::wstring probe = folder ? std::wstring(L"folder") : L"x" + key;
     DWORD attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     int index = -1;
-    if (::SHGetFileInfoA(probe.c_str(), attributes, &info, sizeof info,
+    if (::SHGetFileInfoW(probe.c_str(), attributes, &info, sizeof info,
                          SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
         index = info.iIcon;
     cache.emplace(key, index);
     return index;
 }
 
-std::string ShellTypeName(const std::string& fileName, bool folder) {
-    static std::map<std::string, std::string> cache;  // GUI thread only
-    std::string key = folder ? std::string("\\") : LowerExtension(fileName);
+std::wstring ShellTypeName(const std::wstring& fileName, bool folder) {
+    static std::map<std::wstring, std::wstring> cache;  // GUI thread only
+    std::wstring key = folder ? std::wstring(L"\\") : LowerExtension(fileName);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    SHFILEINFOA info{};
-    std::string probe = folder ? std::string("folder") : "x" + key;
+    SHFILEINFOW info{};
+    std::wstring probe = folder ? std::wstring(L"folder") : L"x" + key;
     DWORD attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    std::string name;
-    if (::SHGetFileInfoA(probe.c_str(), attributes, &info, sizeof info, SHGFI_USEFILEATTRIBUTES | SHGFI_TYPENAME))
+    std::wstring name;
+    if (::SHGetFileInfoW(probe.c_str(), attributes, &info, sizeof info, SHGFI_USEFILEATTRIBUTES | SHGFI_TYPENAME))
         name = info.szTypeName;
-    if (name.empty()) name = folder ? "Folder" : (key.size() > 1 ? key.substr(1) + " File" : "File");
+    if (name.empty()) name = folder ? L"Folder" : (key.size() > 1 ? key.substr(1) + L" File" : L"File");
     cache.emplace(key, name);
     return name;
 }

@@ -43,8 +43,8 @@ private:
 struct TShellEntry {
     TShellItem Item;        // absolute
     LPCITEMIDLIST Relative = nullptr;  // the last id of Item (points into it)
-    std::string Name;       // the shell's display name
-    std::string FileName;   // the file-system name with its extension ("" for virtual items)
+    std::wstring Name;      // the shell's display name
+    std::wstring FileName;  // the file-system name with its extension ("" for virtual items)
     bool Folder = false;
     bool HasFindData = false;
     uint64_t Size = 0;
@@ -58,6 +58,7 @@ struct TShellColumn {
     int Format = LVCFMT_LEFT;
     int Width = 0;  // in characters
     bool Date = false;  // shows dates: at least as wide as one in the user's format
+    bool Size = false;  // shows file sizes
 };
 
 class TShellFolder {
@@ -74,7 +75,7 @@ public:
     // The shell's default detail columns; empty when it reports none.
     std::vector<TShellColumn> DetailColumns() const;
     // The text of a detail column for a child ("" when the shell has none).
-    std::string DetailText(const TShellEntry& entry, int column) const;
+    std::wstring DetailText(const TShellEntry& entry, int column) const;
     // Runs the shell's "properties" verb on the children; false when it refused.
     bool ShowProperties(HWND owner, const std::vector<const TShellEntry*>& items) const;
     IShellFolder* Get() const { return FFolder.Get(); }
@@ -88,10 +89,10 @@ private:
 // The system image list index shared by every file of the type of fileName (by its extension,
 // cached; no disk access), or of a plain folder; -1 for types whose files carry their own icon
 // (programs, icons, shortcuts), which the item itself must be asked for.
-int ShellTypeIconIndex(const std::string& fileName, bool folder);
+int ShellTypeIconIndex(const std::wstring& fileName, bool folder);
 
 // The shell's type name of a file name (by its extension, cached); "File folder" style text
 // for a folder.
-std::string ShellTypeName(const std::string& fileName, bool folder);
+std::wstring ShellTypeName(const std::wstring& fileName, bool folder);
 
 }  // namespace corvelle

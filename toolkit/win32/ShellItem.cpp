@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+
 namespace corvelle {
 
 namespace {
@@ -50,15 +52,31 @@ IShellFolder* BindParent(LPCITEMIDLIST pidl, LPCITEMIDLIST& last) {
     return folder;
 }
 
-std::string StrRetToString(STRRET& str, LPCITEMIDLIST item) {
-    char buffer[MAX_PATH * 2] = {};
-    if (FAILED(::StrRetToBufA(&str, item, buffer, sizeof buffer))) return {};
+std::wstring StrRetToString(STRRET& str, LPCITEMIDLIST item) {
+    wchar_t buffer[MAX_PATH * 2] = {};
+    if (FAILED(::StrRetToBufW(&str, item, buffer, MAX_PATH * 2))) return {};
     return buffer;
 }
 
 }  // namespace
 
 void EnsureComInitialized() { static thread_local TComApartment apartment; }
+
+std::string WideToAnsi(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(std::max(0, n)), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring AnsiToWide(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(std::max(0, n)), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
 
 TShellItem::~TShellItem() {
     if (FPidl) ::CoTaskMemFree(FPidl);
@@ -88,14 +106,13 @@ TShellItem TShellItem::SpecialFolder(int csidl) {
     return Adopt(pidl);
 }
 
-TShellItem TShellItem::FromPath(const std::string& path) {
+TShellItem TShellItem::FromPath(const std::wstring& path) {
     if (path.empty()) return {};
     IShellFolder* desktop = DesktopFolder();
     if (!desktop) return {};
-    std::wstring wide(path.size() + 1, L'\0');
-    int n = ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    std::wstring text = path;  // the shell may write into the name it parses
     LPITEMIDLIST pidl = nullptr;
-    HRESULT hr = n > 0 ? desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &pidl, nullptr) : E_FAIL;
+    HRESULT hr = desktop->ParseDisplayName(nullptr, nullptr, text.data(), nullptr, &pidl, nullptr);
     desktop->Release();
     if (FAILED(hr)) return {};
     return Adopt(pidl);
@@ -108,20 +125,20 @@ TShellItem TShellItem::Child(LPCITEMIDLIST relative) const {
 
 bool TShellItem::IsDesktop() const { return FPidl && FPidl->mkid.cb == 0; }
 
-std::string TShellItem::Path() const {
+std::wstring TShellItem::PathW() const {
     if (!FPidl) return {};
-    char buffer[MAX_PATH] = {};
-    if (!::SHGetPathFromIDListA(FPidl, buffer)) return {};
+    wchar_t buffer[MAX_PATH] = {};
+    if (!::SHGetPathFromIDListW(FPidl, buffer)) return {};
     return buffer;
 }
 
-std::string TShellItem::DisplayName() const {
+std::wstring TShellItem::DisplayNameW() const {
     if (!FPidl) return {};
     LPCITEMIDLIST last = nullptr;
     IShellFolder* parent = BindParent(FPidl, last);
     if (!parent) return {};
     STRRET str{};
-    std::string name;
+    std::wstring name;
     if (SUCCEEDED(parent->GetDisplayNameOf(last, SHGDN_INFOLDER, &str))) name = StrRetToString(str, last);
     parent->Release();
     return name;

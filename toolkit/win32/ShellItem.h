@@ -14,6 +14,11 @@ namespace corvelle {
 // Starts COM apartment-threaded on this thread once; it is stopped when the thread ends.
 void EnsureComInitialized();
 
+// Text between the system code page and UTF-16. A character the code page lacks becomes '?',
+// so names that need UTF-16 must be kept wide where they are used to reach a file.
+std::string WideToAnsi(const std::wstring& text);
+std::wstring AnsiToWide(const std::string& text);
+
 // An owned absolute item identifier list: copies clone it, destruction frees it.
 class TShellItem {
 public:
@@ -25,7 +30,8 @@ public:
 
     static TShellItem Desktop();
     // Empty item when the shell cannot resolve the path.
-    static TShellItem FromPath(const std::string& path);
+    static TShellItem FromPath(const std::wstring& path);
+    static TShellItem FromPath(const std::string& path) { return FromPath(AnsiToWide(path)); }
     // A special folder (CSIDL_DRIVES and the like); empty when the system has none.
     static TShellItem SpecialFolder(int csidl);
     // Takes ownership of an absolute list allocated with the COM task allocator.
@@ -35,10 +41,14 @@ public:
 
     bool Empty() const { return FPidl == nullptr; }
     bool IsDesktop() const;
-    // File-system path, "" for virtual folders.
-    std::string Path() const;
-    // The shell's name for the item (as shown in its parent folder).
-    std::string DisplayName() const;
+    // File-system path, "" for virtual folders; Path() is in the system code page, so only
+    // PathW() reaches every file.
+    std::wstring PathW() const;
+    std::string Path() const { return WideToAnsi(PathW()); }
+    // The shell's name for the item (as shown in its parent folder); DisplayName() is in the
+    // system code page.
+    std::wstring DisplayNameW() const;
+    std::string DisplayName() const { return WideToAnsi(DisplayNameW()); }
     // Empty for the desktop (and for an empty item).
     TShellItem Parent() const;
     // The shell's comparison (two empty items are the same).
