@@ -4,209 +4,50 @@
 #include <vector>
 
 #include "SysUtils.h"
+#include "Utf8.h"
+#include "XmlReader.h"
 #include "ZipArchive.h"
 
 namespace corvelle {
 
 namespace {
 
-// Depth limit for the element stack: real documents nest a few dozen levels.
-constexpr int MaxDepth = 10000;
+// The namespaces the readers match elements and attributes by.
+constexpr std::string_view WordprocessingNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr std::string_view StrictWordprocessingNs = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr std::string_view MarkupCompatibilityNs = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+constexpr std::string_view RelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr std::string_view OfficeDocumentRelationships[] = {
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"};
+constexpr std::string_view OfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view TextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view TableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view DrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view SvgNs = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+constexpr std::string_view ManifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
+
+// Markup-compatibility choices the .docx reader takes: those needing only namespaces whose
+// content it reads (the text of WordprocessingML, wherever drawings, shapes and text boxes of
+// DrawingML or VML hold it).
+constexpr std::string_view UnderstoodNamespaces[] = {
+    WordprocessingNs,
+    StrictWordprocessingNs,
+    MarkupCompatibilityNs,
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+    "http://schemas.openxmlformats.org/drawingml/2006/main",
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+    "http://schemas.openxmlformats.org/drawingml/2006/picture",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
+    "urn:schemas-microsoft-com:vml",
+    "urn:schemas-microsoft-com:office:office",
+};
+
+bool IsWordprocessing(std::string_view uri) { return uri == WordprocessingNs || uri == StrictWordprocessingNs; }
 
 [[noreturn]] void Malformed(const char* what) { throw EDocumentError(std::string("the document XML is malformed (") + what + ")"); }
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        Malformed("bad character reference");
-    }
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | cp >> 6);
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | cp >> 12);
-        out += char(0x80 | (cp >> 6 & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | cp >> 18);
-        out += char(0x80 | (cp >> 12 & 0x3F));
-        out += char(0x80 | (cp >> 6 & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-// Character data with the five predefined entities and numeric references resolved.
-std::string DecodeText(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out += s[i];
-            continue;
-        }
-        const size_t semi = s.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 12) {
-            Malformed("unterminated entity");
-        }
-        const std::string_view e = s.substr(i + 1, semi - i - 1);
-        if (e == "lt") out += '<';
-        else if (e == "gt") out += '>';
-        else if (e == "amp") out += '&';
-        else if (e == "quot") out += '"';
-        else if (e == "apos") out += '\'';
-        else if (e.size() > 1 && e[0] == '#') {
-            const bool hex = e[1] == 'x';
-            const std::string_view digits = e.substr(hex ? 2 : 1);
-            if (digits.empty()) Malformed("bad character reference");
-            uint32_t cp = 0;
-            for (char c : digits) {
-                int v;
-                if (c >= '0' && c <= '9') v = c - '0';
-                else if (hex && c >= 'a' && c <= 'f') v = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F') v = c - 'A' + 10;
-                else Malformed("bad character reference");
-                cp = cp * (hex ? 16 : 10) + uint32_t(v);
-                if (cp > 0x10FFFF) Malformed("bad character reference");
-            }
-            AppendUtf8(out, cp);
-        } else {
-            Malformed("unknown entity");
-        }
-        i = semi;
-    }
-    return out;
-}
-
-struct TTag {
-    std::string_view Name;
-    std::string_view Attributes;
-    bool Closing = false;
-    bool Empty = false;
-};
-
-// A minimal pull scanner over well-formed XML: tags and character data, with comments,
-// processing instructions, declarations and CDATA handled. Enough for the parts of documents,
-// and strict about anything it cannot make sense of.
-class TXmlScanner {
-public:
-    explicit TXmlScanner(std::string_view xml) : FXml(xml) {
-        if (FXml.size() >= 2 && (uint8_t(FXml[0]) == 0xFE || uint8_t(FXml[0]) == 0xFF)) {
-            throw EDocumentError("the document XML is not UTF-8");
-        }
-        if (FXml.substr(0, 3) == "\xEF\xBB\xBF") FXml.remove_prefix(3);
-    }
-
-    // Next item: returns false at the end. Either tag is set (isTag) or text holds raw data.
-    bool Next(bool& isTag, TTag& tag, std::string& text) {
-        if (FPos >= FXml.size()) return false;
-        if (FXml[FPos] != '<') {
-            const size_t lt = FXml.find('<', FPos);
-            const size_t end = lt == std::string_view::npos ? FXml.size() : lt;
-            text = DecodeText(FXml.substr(FPos, end - FPos));
-            FPos = end;
-            isTag = false;
-            return true;
-        }
-        if (Starts("<!--")) return Skip("-->") && Next(isTag, tag, text);
-        if (Starts("<?")) return Skip("?>") && Next(isTag, tag, text);
-        if (Starts("<![CDATA[")) {
-            const size_t end = FXml.find("]]>", FPos);
-            if (end == std::string_view::npos) Malformed("unterminated CDATA");
-            text.assign(FXml.substr(FPos + 9, end - FPos - 9));
-            FPos = end + 3;
-            isTag = false;
-            return true;
-        }
-        if (Starts("<!")) return Skip(">") && Next(isTag, tag, text);
-        // A tag: find its end outside quoted attribute values.
-        size_t i = FPos + 1;
-        char quote = 0;
-        for (; i < FXml.size(); ++i) {
-            const char c = FXml[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        if (i >= FXml.size()) Malformed("unterminated tag");
-        std::string_view body = FXml.substr(FPos + 1, i - FPos - 1);
-        FPos = i + 1;
-        tag = TTag{};
-        if (!body.empty() && body[0] == '/') {
-            tag.Closing = true;
-            body.remove_prefix(1);
-        }
-        if (!body.empty() && body.back() == '/') {
-            tag.Empty = true;
-            body.remove_suffix(1);
-        }
-        size_t n = 0;
-        while (n < body.size() && !IsSpace(body[n])) ++n;
-        tag.Name = body.substr(0, n);
-        tag.Attributes = body.substr(n);
-        if (tag.Name.empty()) Malformed("tag without a name");
-        isTag = true;
-        return true;
-    }
-
-    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-private:
-    bool Starts(std::string_view s) const { return FXml.substr(FPos, s.size()) == s; }
-    bool Skip(std::string_view terminator) {
-        const size_t end = FXml.find(terminator, FPos + 2);
-        if (end == std::string_view::npos) Malformed("unterminated markup");
-        FPos = end + terminator.size();
-        return true;
-    }
-
-    std::string_view FXml;
-    size_t FPos = 0;
-};
-
-// The value of attribute `name` in a tag's attribute text, or "" when absent.
-std::string Attribute(std::string_view attrs, std::string_view name) {
-    size_t i = 0;
-    while (i < attrs.size()) {
-        while (i < attrs.size() && TXmlScanner::IsSpace(attrs[i])) ++i;
-        const size_t eq = attrs.find('=', i);
-        if (eq == std::string_view::npos) break;
-        std::string_view key = attrs.substr(i, eq - i);
-        while (!key.empty() && TXmlScanner::IsSpace(key.back())) key.remove_suffix(1);
-        size_t q = eq + 1;
-        while (q < attrs.size() && TXmlScanner::IsSpace(attrs[q])) ++q;
-        if (q >= attrs.size() || (attrs[q] != '"' && attrs[q] != '\'')) break;
-        const size_t close = attrs.find(attrs[q], q + 1);
-        if (close == std::string_view::npos) break;
-        if (key == name) return DecodeText(attrs.substr(q + 1, close - q - 1));
-        i = close + 1;
-    }
-    return {};
-}
-
-// Tracks the open elements so that closing tags are checked and depth is bounded.
-class TElementStack {
-public:
-    void Open(std::string_view name) {
-        if (FNames.size() >= MaxDepth) Malformed("elements nested too deeply");
-        FNames.push_back(name);
-    }
-    void Close(std::string_view name) {
-        if (FNames.empty() || FNames.back() != name) Malformed("mismatched closing tag");
-        FNames.pop_back();
-    }
-    void Finish() const {
-        if (!FNames.empty()) Malformed("unclosed element");
-    }
-    size_t Depth() const { return FNames.size(); }
-
-private:
-    std::vector<std::string_view> FNames;
-};
 
 // The lines of the text. Frames and text boxes float: their paragraphs become lines of their
 // own after the paragraph they are anchored in (or where they stand when no paragraph is open),
@@ -240,7 +81,7 @@ public:
     }
 
     void BeginFloating() {
-        if (FLevels.size() >= MaxDepth) Malformed("frames nested too deeply");
+        if (FLevels.size() >= MaxXmlDepth) Malformed("frames nested too deeply");
         FLevels.emplace_back();
     }
     void EndFloating() {
@@ -288,8 +129,8 @@ const std::string SoftHyphen = Utf8(0x00AD);
 
 // The character of <w:sym w:char="F061"/>, as the word processor gives it in plain text: the
 // code point itself (symbol fonts live in the private use area). Nothing for a bad value.
-std::string SymbolCharacter(std::string_view attrs) {
-    const std::string hex = Attribute(attrs, "w:char");
+std::string SymbolCharacter(const char* value) {
+    const std::string_view hex = value ? value : "";
     if (hex.empty() || hex.size() > 6) return {};
     uint32_t cp = 0;
     for (char c : hex) {
@@ -306,106 +147,250 @@ std::string SymbolCharacter(std::string_view attrs) {
 
 // Elements of a .docx body whose content is no text of the document as shown: properties
 // (tab stops, the paragraph mark's revision marks ...), deletions and move sources, field
-// instructions, and the fallback forms of alternate content.
+// instructions.
 bool SkippedWordprocessingElement(std::string_view n) {
-    return n == "w:pPr" || n == "w:rPr" || n == "w:sectPr" || n == "w:tblPr" || n == "w:trPr" || n == "w:tcPr" ||
-           n == "w:sdtPr" || n == "w:del" || n == "w:moveFrom" || n == "w:delText" || n == "w:instrText" ||
-           n == "w:delInstrText" || n == "mc:Fallback";
+    return n == "pPr" || n == "rPr" || n == "sectPr" || n == "tblPr" || n == "trPr" || n == "tcPr" || n == "sdtPr" ||
+           n == "del" || n == "moveFrom" || n == "delText" || n == "instrText" || n == "delInstrText";
 }
 
-}  // namespace
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string WordprocessingXmlText(const std::string& xml) {
-    TXmlScanner scanner(xml);
-    TElementStack stack;
-    TParagraphs paragraphs;
-    bool isTag;
-    TTag tag;
-    std::string text;
-    int inText = 0;          // inside <w:t>
-    size_t skipDepth = 0;    // depth of the element whose content is not shown, 0 when none
-    int inParagraphProperties = 0;
-    // Per open paragraph: its mark is a deletion or move source, so it joins the next one.
-    std::vector<bool> markDeleted;
-    // Per open table row: the row is a tracked deletion, so its paragraphs are gone too.
-    int inRowProperties = 0;
-    std::vector<bool> rowDeleted;
-    int deletedRows = 0;
-    // Per open alternate content: a choice was read; later choices and the fallback are not.
-    std::vector<bool> choiceTaken;
-    while (scanner.Next(isTag, tag, text)) {
-        if (!isTag) {
-            if (inText > 0 && skipDepth == 0) paragraphs.Text(text);
-            continue;
+// True when every prefix of an mc:Choice's Requires names a namespace the reader understands.
+bool ChoiceUnderstood(const TXmlAttributes& attributes) {
+    const char* required = attributes.Value({}, "Requires");
+    if (!required) return false;
+    const std::string_view list(required);
+    bool any = false;
+    for (size_t i = 0; i < list.size();) {
+        while (i < list.size() && IsXmlSpace(list[i])) ++i;
+        size_t end = i;
+        while (end < list.size() && !IsXmlSpace(list[end])) ++end;
+        if (end == i) break;
+        const std::string_view uri = attributes.PrefixUri(list.substr(i, end - i));
+        bool known = false;
+        for (std::string_view u : UnderstoodNamespaces) known = known || (!uri.empty() && uri == u);
+        if (!known) return false;
+        any = true;
+        i = end;
+    }
+    return any;
+}
+
+// Main parts that are no text document of the kind the package claims (a spreadsheet's
+// workbook named as the main part, a content.xml of another kind) would read as an empty
+// article: they are refused instead.
+[[noreturn]] void NotADocument() {
+    throw EDocumentRefused("it is not a .docx or .odt document (its main part holds no text document)");
+}
+
+// Reading a .docx main part (WordprocessingML).
+class TWordprocessingText final : public TXmlHandler {
+public:
+    std::string Result() {
+        if (FDepth != 0 || !FRootSeen) NotADocument();
+        return FParagraphs.Result();
+    }
+
+    void StartElement(const TXmlName& name, const TXmlAttributes& attributes) override {
+        ++FDepth;
+        const bool w = IsWordprocessing(name.Uri);
+        const bool mc = name.Uri == MarkupCompatibilityNs;
+        const std::string_view n = name.Local;
+        if (FDepth == 1) {
+            if (!w || n != "document") NotADocument();
+            FRootSeen = true;
         }
-        const std::string_view n = tag.Name;
-        if (tag.Closing) {
-            const bool shown = skipDepth == 0;
-            if (skipDepth == stack.Depth()) skipDepth = 0;
-            stack.Close(n);
-            if (n == "w:t") --inText;
-            else if (n == "w:pPr") --inParagraphProperties;
-            else if (n == "mc:AlternateContent") choiceTaken.pop_back();
-            else if (n == "w:txbxContent" && shown) paragraphs.EndFloating();
-            else if (n == "w:trPr") --inRowProperties;
-            else if (n == "w:tr") {
-                deletedRows -= rowDeleted.back();
-                rowDeleted.pop_back();
-            } else if (n == "w:p") {
-                if (shown && !markDeleted.back() && deletedRows == 0) paragraphs.End();
-                markDeleted.pop_back();
+        if (w && (n == "del" || n == "moveFrom")) {
+            if (FInParagraphProperties > 0 && !FJoinsNext.empty()) FJoinsNext.back() = true;
+            if (FInRowProperties > 0 && !FRowDeleted.empty() && !FRowDeleted.back()) {
+                FRowDeleted.back() = true;
+                ++FDeletedRows;
             }
-            continue;
         }
-        if (n == "w:del" || n == "w:moveFrom") {
-            if (inParagraphProperties > 0 && !markDeleted.empty()) markDeleted.back() = true;
-            if (inRowProperties > 0 && !rowDeleted.empty() && !rowDeleted.back()) {
-                rowDeleted.back() = true;
-                ++deletedRows;
+        // A drop capital is a paragraph of its own holding the first letter(s) of the next
+        // paragraph's first word: the word processor shows them as one word.
+        if (w && n == "framePr" && FInParagraphProperties > 0 && !FJoinsNext.empty()) {
+            const char* dropCap = attributes.Value(name.Uri, "dropCap");
+            if (dropCap && (std::string_view(dropCap) == "drop" || std::string_view(dropCap) == "margin")) {
+                FJoinsNext.back() = true;
             }
         }
-        bool skip = SkippedWordprocessingElement(n);
-        if (n == "mc:Choice") {
-            if (choiceTaken.empty()) Malformed("choice outside alternate content");
-            skip = choiceTaken.back();
-            choiceTaken.back() = true;
+        bool skip = w && SkippedWordprocessingElement(n);
+        // Alternate content: the first choice whose required namespaces are all understood,
+        // otherwise the fallback; nothing when neither exists.
+        if (mc && (n == "Choice" || n == "Fallback")) {
+            if (FChoiceTaken.empty()) Malformed("choice outside alternate content");
+            skip = FChoiceTaken.back() || (n == "Choice" && !ChoiceUnderstood(attributes));
+            if (!skip) FChoiceTaken.back() = true;
         }
-        if (skipDepth == 0) {
-            if (n == "w:tab" || n == "w:ptab") paragraphs.Char('\t');
-            else if (n == "w:br" || n == "w:cr") paragraphs.LineBreak();
-            else if (n == "w:noBreakHyphen") paragraphs.Text(NonBreakingHyphen);
-            else if (n == "w:softHyphen") paragraphs.Text(SoftHyphen);
-            else if (n == "w:sym") paragraphs.Text(SymbolCharacter(tag.Attributes));
-            else if (n == "w:p") {
-                if (tag.Empty) paragraphs.End();
-                else paragraphs.Begin();
-            } else if (n == "w:txbxContent" && !tag.Empty) paragraphs.BeginFloating();
+        if (FSkipDepth == 0 && w) {
+            if (n == "tab" || n == "ptab") FParagraphs.Char('\t');
+            else if (n == "br" || n == "cr") FParagraphs.LineBreak();
+            else if (n == "noBreakHyphen") FParagraphs.Text(NonBreakingHyphen);
+            else if (n == "softHyphen") FParagraphs.Text(SoftHyphen);
+            else if (n == "sym") FParagraphs.Text(SymbolCharacter(attributes.Value(name.Uri, "char")));
+            else if (n == "p") FParagraphs.Begin();
+            else if (n == "txbxContent") FParagraphs.BeginFloating();
         }
-        if (!tag.Empty) {
-            stack.Open(n);
-            if (n == "w:t") ++inText;
-            else if (n == "w:pPr") ++inParagraphProperties;
-            else if (n == "mc:AlternateContent") choiceTaken.push_back(false);
-            else if (n == "w:p") markDeleted.push_back(false);
-            else if (n == "w:trPr") ++inRowProperties;
-            else if (n == "w:tr") rowDeleted.push_back(false);
-            if (skip && skipDepth == 0) skipDepth = stack.Depth();
+        if (w) {
+            if (n == "t") ++FInText;
+            else if (n == "pPr") ++FInParagraphProperties;
+            else if (n == "p") FJoinsNext.push_back(false);
+            else if (n == "trPr") ++FInRowProperties;
+            else if (n == "tr") FRowDeleted.push_back(false);
+        } else if (mc && n == "AlternateContent") {
+            FChoiceTaken.push_back(false);
+        }
+        if (skip && FSkipDepth == 0) FSkipDepth = FDepth;
+    }
+
+    void EndElement(const TXmlName& name) override {
+        const bool shown = FSkipDepth == 0;
+        if (FSkipDepth == FDepth) FSkipDepth = 0;
+        --FDepth;
+        const std::string_view n = name.Local;
+        if (name.Uri == MarkupCompatibilityNs) {
+            if (n == "AlternateContent") FChoiceTaken.pop_back();
+            return;
+        }
+        if (!IsWordprocessing(name.Uri)) return;
+        if (n == "t") --FInText;
+        else if (n == "pPr") --FInParagraphProperties;
+        else if (n == "txbxContent" && shown) FParagraphs.EndFloating();
+        else if (n == "trPr") --FInRowProperties;
+        else if (n == "tr") {
+            FDeletedRows -= FRowDeleted.back();
+            FRowDeleted.pop_back();
+        } else if (n == "p") {
+            if (shown && !FJoinsNext.back() && FDeletedRows == 0) FParagraphs.End();
+            FJoinsNext.pop_back();
         }
     }
-    stack.Finish();
-    return paragraphs.Result();
-}
 
-std::string OpenDocumentXmlText(const std::string& xml) {
-    TXmlScanner scanner(xml);
-    TElementStack stack;
-    TParagraphs paragraphs;
-    bool isTag;
-    TTag tag;
-    std::string text;
-    // Depth of the element whose content is not shown (tracked deletions, notes, annotations,
-    // picture titles and descriptions, list labels), 0 when none.
-    size_t skipDepth = 0;
+    void Text(std::string_view text) override {
+        if (FInText > 0 && FSkipDepth == 0) FParagraphs.Text(text);
+    }
+
+private:
+    TParagraphs FParagraphs;
+    size_t FDepth = 0;
+    bool FRootSeen = false;
+    int FInText = 0;        // inside <w:t>
+    size_t FSkipDepth = 0;  // depth of the element whose content is not shown, 0 when none
+    int FInParagraphProperties = 0;
+    // Per open paragraph: its mark is a deletion or move source, or it is a drop capital, so
+    // it joins the next one.
+    std::vector<bool> FJoinsNext;
+    // Per open table row: the row is a tracked deletion, so its paragraphs are gone too.
+    int FInRowProperties = 0;
+    std::vector<bool> FRowDeleted;
+    int FDeletedRows = 0;
+    // Per open alternate content: a choice (or the fallback) was read; the rest are not.
+    std::vector<bool> FChoiceTaken;
+};
+
+// Reading an .odt content part (OpenDocument).
+class TOpenDocumentText final : public TXmlHandler {
+public:
+    TOpenDocumentText() : FFlows(1) {}
+
+    std::string Result() {
+        if (FDepth != 0 || !FRootSeen) NotADocument();
+        return FParagraphs.Result();
+    }
+
+    void StartElement(const TXmlName& name, const TXmlAttributes& attributes) override {
+        ++FDepth;
+        const std::string_view n = name.Local;
+        if (FDepth == 1) {
+            if (name.Uri != OfficeNs || (n != "document-content" && n != "document")) NotADocument();
+            FRootSeen = true;
+        }
+        const bool text = name.Uri == TextNs;
+        const bool paragraph = text && (n == "p" || n == "h");
+        // Frames, text boxes and shapes hold text of their own, apart from the anchor's words.
+        const bool drawing = name.Uri == DrawNs;
+        if (FSkipDepth == 0) {
+            if (paragraph) {
+                if (FFlows.back().InParagraph++ == 0) FParagraphs.Begin();
+                LineStart();
+            } else if (drawing) {
+                FParagraphs.BeginFloating();
+                FFlows.emplace_back();
+            } else if (name.Is(TableNs, "table-row")) {
+                FRows.push_back({FParagraphs.LineCount(), FParagraphs.Written(), FDeletions});
+            } else if (text && n == "change") {
+                ++FDeletions;  // the place of a tracked deletion
+            } else if (text && FFlows.back().InParagraph > 0) {
+                if (n == "s") {
+                    const char* c = attributes.Value(TextNs, "c");
+                    int count = c ? StrToIntDef(c, 1) : 1;
+                    count = count < 1 ? 1 : count > 1000 ? 1000 : count;
+                    FlushSpace();
+                    for (int i = 0; i < count; ++i) FParagraphs.Char(' ');
+                } else if (n == "tab") {
+                    FlushSpace();
+                    FParagraphs.Char('\t');
+                } else if (n == "line-break") {
+                    FParagraphs.LineBreak();
+                    LineStart();
+                }
+            }
+        }
+        // Tracked deletions, notes, annotations, picture titles and descriptions and list
+        // labels are not shown.
+        const bool skipped = (text && (n == "tracked-changes" || n == "note" || n == "number")) ||
+                             name.Is(OfficeNs, "annotation") || name.Is(SvgNs, "title") || name.Is(SvgNs, "desc");
+        if (skipped && FSkipDepth == 0) FSkipDepth = FDepth;
+    }
+
+    void EndElement(const TXmlName& name) override {
+        const bool shown = FSkipDepth == 0;
+        if (FSkipDepth == FDepth) FSkipDepth = 0;
+        --FDepth;
+        if (!shown) return;
+        const std::string_view n = name.Local;
+        if (name.Uri == DrawNs) {
+            FParagraphs.EndFloating();
+            FFlows.pop_back();
+        } else if (name.Is(TableNs, "table-row")) {
+            const TRow row = FRows.back();
+            FRows.pop_back();
+            if (FDeletions > row.Deletions && FParagraphs.Written() == row.Written) FParagraphs.DropLines(row.Lines);
+        } else if (name.Uri == TextNs && (n == "p" || n == "h")) {
+            if (--FFlows.back().InParagraph == 0) FParagraphs.End();
+            LineStart();
+        }
+    }
+
+    void Text(std::string_view text) override {
+        if (FFlows.back().InParagraph == 0 || FSkipDepth > 0) return;
+        for (char c : text) {
+            if (IsXmlSpace(c)) {
+                FFlows.back().PendingSpace = !FFlows.back().AtStart;
+            } else {
+                FlushSpace();
+                FParagraphs.Char(c);
+            }
+        }
+    }
+
+private:
+    void FlushSpace() {
+        if (FFlows.back().PendingSpace) FParagraphs.Char(' ');
+        FFlows.back().PendingSpace = false;
+        FFlows.back().AtStart = false;
+    }
+    void LineStart() {
+        FFlows.back().PendingSpace = false;
+        FFlows.back().AtStart = true;
+    }
+
+    TParagraphs FParagraphs;
+    size_t FDepth = 0;
+    bool FRootSeen = false;
+    // Depth of the element whose content is not shown, 0 when none.
+    size_t FSkipDepth = 0;
     // Paragraph nesting and white-space state of the main text and of each open frame. White
     // space collapses as the format prescribes: runs become one space, dropped at the start
     // and end of a paragraph and next to a line break.
@@ -414,7 +399,7 @@ std::string OpenDocumentXmlText(const std::string& xml) {
         bool AtStart = true;
         bool PendingSpace = false;
     };
-    std::vector<TFlow> flows(1);
+    std::vector<TFlow> FFlows;
     // A table row whose cells hold nothing but tracked deletions is a deleted row: it goes
     // with its (now empty) paragraphs, as the word processor removes it on accepting.
     struct TRow {
@@ -422,92 +407,103 @@ std::string OpenDocumentXmlText(const std::string& xml) {
         size_t Written;
         size_t Deletions;
     };
-    std::vector<TRow> rows;
-    size_t deletions = 0;
-    auto flushSpace = [&] {
-        if (flows.back().PendingSpace) paragraphs.Char(' ');
-        flows.back().PendingSpace = false;
-        flows.back().AtStart = false;
-    };
-    auto lineStart = [&] {
-        flows.back().PendingSpace = false;
-        flows.back().AtStart = true;
-    };
-    while (scanner.Next(isTag, tag, text)) {
-        if (!isTag) {
-            if (flows.back().InParagraph == 0 || skipDepth > 0) continue;
-            for (char c : text) {
-                if (TXmlScanner::IsSpace(c)) {
-                    flows.back().PendingSpace = !flows.back().AtStart;
-                } else {
-                    flushSpace();
-                    paragraphs.Char(c);
-                }
-            }
-            continue;
-        }
-        const std::string_view n = tag.Name;
-        const bool paragraph = n == "text:p" || n == "text:h";
-        const bool skippedElement = n == "text:tracked-changes" || n == "text:note" || n == "office:annotation" ||
-                                    n == "svg:title" || n == "svg:desc" || n == "text:number";
-        // Frames, text boxes and shapes hold text of their own, apart from the anchor's words.
-        const bool drawing = n.substr(0, 5) == "draw:";
-        if (tag.Closing) {
-            const bool shown = skipDepth == 0;
-            if (skipDepth == stack.Depth()) skipDepth = 0;
-            stack.Close(n);
-            if (!shown) continue;
-            if (drawing) {
-                paragraphs.EndFloating();
-                flows.pop_back();
-            } else if (n == "table:table-row") {
-                const TRow row = rows.back();
-                rows.pop_back();
-                if (deletions > row.Deletions && paragraphs.Written() == row.Written) paragraphs.DropLines(row.Lines);
-            } else if (paragraph) {
-                if (--flows.back().InParagraph == 0) paragraphs.End();
-                lineStart();
-            }
-            continue;
-        }
-        if (skipDepth == 0) {
-            if (paragraph) {
-                if (tag.Empty) {
-                    if (flows.back().InParagraph == 0) paragraphs.End();
-                } else {
-                    if (flows.back().InParagraph++ == 0) paragraphs.Begin();
-                    lineStart();
-                }
-            } else if (drawing && !tag.Empty) {
-                paragraphs.BeginFloating();
-                flows.emplace_back();
-            } else if (n == "table:table-row" && !tag.Empty) {
-                rows.push_back({paragraphs.LineCount(), paragraphs.Written(), deletions});
-            } else if (n == "text:change") {
-                ++deletions;  // the place of a tracked deletion
-            } else if (flows.back().InParagraph > 0) {
-                if (n == "text:s") {
-                    const std::string c = Attribute(tag.Attributes, "text:c");
-                    int count = c.empty() ? 1 : StrToIntDef(c, 1);
-                    count = count < 1 ? 1 : count > 1000 ? 1000 : count;
-                    flushSpace();
-                    for (int i = 0; i < count; ++i) paragraphs.Char(' ');
-                } else if (n == "text:tab") {
-                    flushSpace();
-                    paragraphs.Char('\t');
-                } else if (n == "text:line-break") {
-                    paragraphs.LineBreak();
-                    lineStart();
-                }
-            }
-        }
-        if (!tag.Empty) {
-            stack.Open(n);
-            if (skippedElement && skipDepth == 0) skipDepth = stack.Depth();
+    std::vector<TRow> FRows;
+    size_t FDeletions = 0;
+};
+
+// The main part a package's relationships name (_rels/.rels), "" when it names none.
+class TPackageRelationships final : public TXmlHandler {
+public:
+    std::string MainPart;
+
+    void StartElement(const TXmlName& name, const TXmlAttributes& attributes) override {
+        if (!MainPart.empty() || !name.Is(RelationshipsNs, "Relationship")) return;
+        const char* type = attributes.Value({}, "Type");
+        const char* target = attributes.Value({}, "Target");
+        const char* mode = attributes.Value({}, "TargetMode");
+        if (!type || !target || (mode && std::string_view(mode) == "External")) return;
+        for (std::string_view t : OfficeDocumentRelationships) {
+            if (type == t) MainPart = PartName(target);
         }
     }
-    stack.Finish();
-    return paragraphs.Result();
+    void EndElement(const TXmlName&) override {}
+    void Text(std::string_view) override {}
+
+private:
+    // The archive member of a target relative to the package root: percent escapes decoded,
+    // "." and ".." segments resolved.
+    static std::string PartName(std::string_view target) {
+        std::string decoded;
+        for (size_t i = 0; i < target.size(); ++i) {
+            const int hi = i + 2 < target.size() && target[i] == '%' ? HexDigit(target[i + 1]) : -1;
+            const int lo = hi >= 0 ? HexDigit(target[i + 2]) : -1;
+            if (lo >= 0) {
+                decoded += char(hi * 16 + lo);
+                i += 2;
+            } else {
+                decoded += target[i];
+            }
+        }
+        std::vector<std::string> segments;
+        size_t start = 0;
+        while (start <= decoded.size()) {
+            size_t end = decoded.find('/', start);
+            if (end == std::string::npos) end = decoded.size();
+            const std::string segment = decoded.substr(start, end - start);
+            if (segment == "..") {
+                if (!segments.empty()) segments.pop_back();
+            } else if (!segment.empty() && segment != ".") {
+                segments.push_back(segment);
+            }
+            start = end + 1;
+        }
+        std::string part;
+        for (const std::string& s : segments) part += (part.empty() ? "" : "/") + s;
+        return part;
+    }
+    static int HexDigit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+};
+
+// An .odt's manifest marks the parts a password encrypts.
+class TManifestEncryption final : public TXmlHandler {
+public:
+    bool Encrypted = false;
+    void StartElement(const TXmlName& name, const TXmlAttributes&) override {
+        Encrypted = Encrypted || name.Is(ManifestNs, "encryption-data");
+    }
+    void EndElement(const TXmlName&) override {}
+    void Text(std::string_view) override {}
+};
+
+// The member of the archive with this part name: exact, or else in other letter case (part
+// names are case-insensitive in packages); -1 when none.
+int FindPart(const TZipArchive& zip, const std::string& part) {
+    const int exact = zip.IndexOf(part);
+    if (exact >= 0 || part.empty()) return exact;
+    const std::string lower = LowerCase(part);
+    for (size_t i = 0; i < zip.Members().size(); ++i) {
+        if (LowerCase(zip.Members()[i].Name) == lower) return int(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string WordprocessingXmlText(const std::string& xml) {
+    TWordprocessingText reader;
+    ReadXml(xml, reader);
+    return reader.Result();
+}
+
+std::string OpenDocumentXmlText(const std::string& xml) {
+    TOpenDocumentText reader;
+    ReadXml(xml, reader);
+    return reader.Result();
 }
 
 std::string ReadDocumentText(const std::string& fileBytes) {
@@ -522,15 +518,30 @@ std::string ReadDocumentText(const std::string& fileBytes) {
     bool encrypted = false;
     try {
         const TZipArchive zip(fileBytes);
-        if (zip.IndexOf("word/document.xml") >= 0) {
-            return WordprocessingXmlText(zip.Extract("word/document.xml"));
+        // A .docx names its main part in the package's relationships; packages without them
+        // (written by hand or by a careless tool) keep it at the usual place.
+        std::string mainPart = "word/document.xml";
+        const int rels = FindPart(zip, "_rels/.rels");
+        if (rels >= 0) {
+            TPackageRelationships relationships;
+            ReadXml(zip.Extract(zip.Members()[size_t(rels)].Name), relationships);
+            if (!relationships.MainPart.empty()) mainPart = relationships.MainPart;
         }
+        const int main = FindPart(zip, mainPart);
+        if (main >= 0) return WordprocessingXmlText(zip.Extract(zip.Members()[size_t(main)].Name));
         if (zip.IndexOf("content.xml") >= 0) {
             // A password-protected .odt keeps its parts encrypted and says so in its manifest.
-            encrypted = zip.IndexOf("META-INF/manifest.xml") >= 0 &&
-                        zip.Extract("META-INF/manifest.xml").find("encryption-data") != std::string::npos;
+            if (zip.IndexOf("META-INF/manifest.xml") >= 0) {
+                TManifestEncryption manifest;
+                ReadXml(zip.Extract("META-INF/manifest.xml"), manifest);
+                encrypted = manifest.Encrypted;
+            }
             if (!encrypted) return OpenDocumentXmlText(zip.Extract("content.xml"));
+        } else if (rels >= 0 && mainPart != "word/document.xml") {
+            throw EDocumentError("its main part " + mainPart + " is missing");
         }
+    } catch (const EDocumentRefused&) {
+        throw;
     } catch (const EDocumentError& e) {
         throw EDocumentError("the document is damaged (" + e.Message() + ")");
     }

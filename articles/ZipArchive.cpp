@@ -1,83 +1,117 @@
 #include "ZipArchive.h"
 
-#include <zlib.h>
+#include <unzip.h>
 
-#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace corvelle {
 
 namespace {
 
-constexpr uint32_t EndOfDirectorySignature = 0x06054b50;
-constexpr uint32_t DirectoryEntrySignature = 0x02014b50;
-constexpr uint32_t LocalHeaderSignature = 0x04034b50;
-constexpr size_t EndOfDirectorySize = 22;
-constexpr size_t DirectoryEntrySize = 46;
-constexpr size_t LocalHeaderSize = 30;
-
 [[noreturn]] void Damaged(const std::string& what) { throw EDocumentError("the zip archive is damaged (" + what + ")"); }
 
-uint16_t U16(const std::string& d, size_t at) {
-    return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
+// True when the archive ends in a whole end-of-directory record (22 bytes and the comment
+// it announces, at most 65535 bytes).
+bool HasWholeEndRecord(const std::string& d) {
+    constexpr size_t RecordSize = 22;
+    if (d.size() < RecordSize) return false;
+    const size_t lowest = d.size() > RecordSize + 0xFFFF ? d.size() - RecordSize - 0xFFFF : 0;
+    for (size_t at = d.size() - RecordSize + 1; at-- > lowest;) {
+        if (d.compare(at, 4, "PK\x05\x06", 4) != 0) continue;
+        const size_t comment = size_t(uint8_t(d[at + 20])) | size_t(uint8_t(d[at + 21])) << 8;
+        if (at + RecordSize + comment <= d.size()) return true;
+    }
+    return false;
 }
-uint32_t U32(const std::string& d, size_t at) { return uint32_t(U16(d, at)) | uint32_t(U16(d, at + 2)) << 16; }
-
-// True when [offset, offset + count) lies inside a block of the given size.
-bool Fits(size_t size, uint64_t offset, uint64_t count) { return offset <= size && count <= size - offset; }
 
 }  // namespace
 
-TZipArchive::TZipArchive(std::string data) : FData(std::move(data)) {
-    const std::string& d = FData;
-    if (d.size() < EndOfDirectorySize) {
+// The archive's bytes as minizip's file: reads and seeks within the block held in memory.
+struct TZipArchive::TSource {
+    const std::string* Data;
+    uint64_t Position = 0;
+
+    static voidpf ZCALLBACK Open(voidpf opaque, const void*, int) { return opaque; }
+    static uLong ZCALLBACK Read(voidpf, voidpf stream, void* buffer, uLong size) {
+        TSource& s = *static_cast<TSource*>(stream);
+        const uint64_t left = s.Position < s.Data->size() ? s.Data->size() - s.Position : 0;
+        const uLong n = left < size ? uLong(left) : size;
+        std::memcpy(buffer, s.Data->data() + s.Position, n);
+        s.Position += n;
+        return n;
+    }
+    static uLong ZCALLBACK Write(voidpf, voidpf, const void*, uLong) { return 0; }
+    static ZPOS64_T ZCALLBACK Tell(voidpf, voidpf stream) { return static_cast<TSource*>(stream)->Position; }
+    static long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+        TSource& s = *static_cast<TSource*>(stream);
+        uint64_t base = 0;
+        if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = s.Position;
+        else if (origin == ZLIB_FILEFUNC_SEEK_END) base = s.Data->size();
+        else if (origin != ZLIB_FILEFUNC_SEEK_SET) return -1;
+        if (offset > s.Data->size() || base > s.Data->size() - offset) return -1;
+        s.Position = base + offset;
+        return 0;
+    }
+    static int ZCALLBACK Close(voidpf, voidpf) { return 0; }
+    static int ZCALLBACK Error(voidpf, voidpf) { return 0; }
+};
+
+TZipArchive::TZipArchive(std::string data) : FData(std::move(data)), FSource(new TSource{&FData}), FZip(nullptr) {
+    // minizip takes an end record cut short by a few bytes; such an archive was cut off.
+    if (!HasWholeEndRecord(FData)) {
+        delete FSource;
         throw EDocumentError("the end of the zip archive is missing");
     }
-    // The end record sits at the end, followed by a comment of at most 65535 bytes.
-    size_t end = std::string::npos;
-    const size_t lowest = d.size() > EndOfDirectorySize + 0xFFFF ? d.size() - EndOfDirectorySize - 0xFFFF : 0;
-    for (size_t at = d.size() - EndOfDirectorySize + 1; at-- > lowest;) {
-        if (U32(d, at) == EndOfDirectorySignature) {
-            end = at;
-            break;
+    zlib_filefunc64_def io{};
+    io.zopen64_file = TSource::Open;
+    io.zread_file = TSource::Read;
+    io.zwrite_file = TSource::Write;
+    io.ztell64_file = TSource::Tell;
+    io.zseek64_file = TSource::Seek;
+    io.zclose_file = TSource::Close;
+    io.zerror_file = TSource::Error;
+    io.opaque = FSource;
+    FZip = unzOpen2_64("", &io);
+    if (!FZip) {
+        delete FSource;
+        throw EDocumentError("the zip archive is damaged or incomplete (its directory cannot be read)");
+    }
+    try {
+        unz_global_info64 global{};
+        if (unzGetGlobalInfo64(FZip, &global) != UNZ_OK) Damaged("bad end of the central directory");
+        int rc = unzGoToFirstFile(FZip);
+        for (uint64_t i = 0; rc == UNZ_OK; ++i) {
+            unz_file_info64 info{};
+            char name[1024];
+            if (unzGetCurrentFileInfo64(FZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+                Damaged("bad central directory entry");
+            }
+            unz64_file_pos position{};
+            unzGetFilePos64(FZip, &position);
+            TMember m;
+            m.Name.assign(name, info.size_filename < sizeof name ? info.size_filename : sizeof name - 1);
+            m.Flags = uint16_t(info.flag);
+            m.Method = uint16_t(info.compression_method);
+            m.CompressedSize = info.compressed_size;
+            m.Size = info.uncompressed_size;
+            m.DirectoryPosition = position.pos_in_zip_directory;
+            m.EntryNumber = position.num_of_file;
+            FMembers.push_back(std::move(m));
+            rc = unzGoToNextFile(FZip);
         }
+        if (rc != UNZ_END_OF_LIST_OF_FILE) Damaged("bad central directory entry");
+        if (FMembers.size() != global.number_entry) Damaged("the central directory lists a wrong number of members");
+    } catch (...) {
+        unzClose(FZip);
+        delete FSource;
+        throw;
     }
-    if (end == std::string::npos) {
-        throw EDocumentError("the end of the zip archive is missing");
-    }
-    const uint16_t count = U16(d, end + 10);
-    const uint32_t dirSize = U32(d, end + 12);
-    const uint32_t dirOffset = U32(d, end + 16);
-    if (count == 0xFFFF || dirOffset == 0xFFFFFFFF) {
-        throw EDocumentError("zip64 archives are not supported");
-    }
-    if (!Fits(end, dirOffset, dirSize)) {
-        Damaged("central directory outside the file");
-    }
-    size_t at = dirOffset;
-    const size_t dirEnd = size_t(dirOffset) + dirSize;
-    FMembers.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        if (!Fits(dirEnd, at, DirectoryEntrySize) || U32(d, at) != DirectoryEntrySignature) {
-            Damaged("bad central directory entry");
-        }
-        TMember m;
-        m.Flags = U16(d, at + 8);
-        m.Method = U16(d, at + 10);
-        m.Crc = U32(d, at + 16);
-        m.CompressedSize = U32(d, at + 20);
-        m.Size = U32(d, at + 24);
-        const uint16_t nameLength = U16(d, at + 28);
-        const uint16_t extraLength = U16(d, at + 30);
-        const uint16_t commentLength = U16(d, at + 32);
-        m.LocalHeaderOffset = U32(d, at + 42);
-        const uint64_t total = uint64_t(DirectoryEntrySize) + nameLength + extraLength + commentLength;
-        if (!Fits(dirEnd, at, total)) {
-            Damaged("central directory entry runs past its end");
-        }
-        m.Name.assign(d, at + DirectoryEntrySize, nameLength);
-        FMembers.push_back(std::move(m));
-        at += total;
-    }
+}
+
+TZipArchive::~TZipArchive() {
+    unzClose(FZip);
+    delete FSource;
 }
 
 int TZipArchive::IndexOf(std::string_view name) const {
@@ -94,69 +128,48 @@ std::string TZipArchive::Extract(std::string_view name) const {
     if (index < 0) {
         throw EDocumentError("the archive has no member " + std::string(name));
     }
-    const TMember& m = FMembers[index];
-    const std::string& d = FData;
+    const TMember& m = FMembers[size_t(index)];
     if (m.Flags & 1) {
         throw EDocumentError(m.Name + " is encrypted");
+    }
+    if (m.Method != 0 && m.Method != Z_DEFLATED) {
+        throw EDocumentError(m.Name + " uses an unsupported compression method (" + std::to_string(m.Method) + ")");
     }
     if (m.Size > MaxMemberSize) {
         throw EDocumentError(m.Name + " is too large");
     }
-    if (!Fits(d.size(), m.LocalHeaderOffset, LocalHeaderSize) || U32(d, m.LocalHeaderOffset) != LocalHeaderSignature) {
+    if (m.Method == 0 && m.CompressedSize != m.Size) {
+        Damaged("stored member " + m.Name + " has two sizes");
+    }
+    // Deflate expands at most about 1032 : 1, so a larger claim is damage; checking it first
+    // keeps a small archive from making us allocate a large buffer.
+    if (m.Method == Z_DEFLATED && m.Size > m.CompressedSize * 1032 + 1024) {
+        Damaged("sizes of " + m.Name + " do not match");
+    }
+    unz64_file_pos position{m.DirectoryPosition, m.EntryNumber};
+    if (unzGoToFilePos64(FZip, &position) != UNZ_OK || unzOpenCurrentFile(FZip) != UNZ_OK) {
         Damaged("bad local header of " + m.Name);
     }
-    const uint64_t dataOffset =
-        uint64_t(m.LocalHeaderOffset) + LocalHeaderSize + U16(d, m.LocalHeaderOffset + 26) + U16(d, m.LocalHeaderOffset + 28);
-    if (!Fits(d.size(), dataOffset, m.CompressedSize)) {
-        Damaged("data of " + m.Name + " outside the file");
+    std::string out(size_t(m.Size), '\0');
+    uint64_t got = 0;
+    int rc = 0;
+    while (got < m.Size) {
+        const uint64_t left = m.Size - got;
+        rc = unzReadCurrentFile(FZip, out.data() + got, unsigned(left < (1u << 20) ? left : (1u << 20)));
+        if (rc <= 0) break;
+        got += uint64_t(rc);
     }
-    const char* source = d.data() + dataOffset;
-
-    std::string out;
-    if (m.Method == 0) {
-        if (m.CompressedSize != m.Size) {
-            Damaged("stored member " + m.Name + " has two sizes");
-        }
-        out.assign(source, m.Size);
-    } else if (m.Method == 8) {
-        // Deflate expands at most about 1032 : 1, so a larger claim is damage; checking it
-        // first keeps a small archive from making us allocate a large buffer.
-        if (uint64_t(m.Size) > uint64_t(m.CompressedSize) * 1032 + 1024) {
-            Damaged("sizes of " + m.Name + " do not match");
-        }
-        out.resize(m.Size);
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-            throw EDocumentError("cannot start decompression");
-        }
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source));
-        z.avail_in = m.CompressedSize;
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = m.Size;
-        // One call: the whole input and exactly the declared output space. Anything but a clean
-        // end of stream that fills the output exactly is damage.
-        int rc = inflate(&z, Z_FINISH);
-        if (rc == Z_BUF_ERROR && z.avail_out == 0) {
-            // Output full: the stream must end right here, with no data left over.
-            unsigned char probe;
-            z.next_out = &probe;
-            z.avail_out = 1;
-            rc = inflate(&z, Z_FINISH);
-            if (rc != Z_STREAM_END || z.avail_out == 0) {
-                rc = Z_DATA_ERROR;
-            }
-        }
-        const uLong produced = z.total_out;
-        inflateEnd(&z);
-        if (rc != Z_STREAM_END || produced != m.Size) {
-            Damaged("compressed data of " + m.Name + " is corrupt");
-        }
-    } else {
-        throw EDocumentError(m.Name + " uses an unsupported compression method (" + std::to_string(m.Method) + ")");
+    // The data must end exactly at the declared size: not before, and with nothing after.
+    char probe;
+    const bool overrun = rc >= 0 && got == m.Size && unzReadCurrentFile(FZip, &probe, 1) != 0;
+    const int closed = unzCloseCurrentFile(FZip);
+    if (rc < 0 || got != m.Size || overrun) {
+        Damaged("compressed data of " + m.Name + " is corrupt");
     }
-    if (crc32(0L, reinterpret_cast<const Bytef*>(out.data()), uInt(out.size())) != m.Crc) {
+    if (closed == UNZ_CRCERROR) {
         Damaged("checksum of " + m.Name + " does not match");
     }
+    if (closed != UNZ_OK) Damaged("compressed data of " + m.Name + " is corrupt");
     return out;
 }
 

@@ -42,11 +42,6 @@ TEST(DocumentText, WordprocessingParagraphsTabsBreaksAndEntities) {
         {"symbol characters; a bad code gives nothing",
          "<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:sym w:char=\"zz\"/><w:sym w:char=\"00E9\"/></w:r></w:p>",
          "\xEF\x81\xA1\xC3\xA9"},
-        {"only the first of several choices is read",
-         "<w:p><w:r><w:t>a </w:t><mc:AlternateContent><mc:Choice Requires=\"x\"><w:t>one</w:t></mc:Choice>"
-         "<mc:Choice Requires=\"y\"><w:t>two</w:t></mc:Choice><mc:Fallback><w:t>three</w:t></mc:Fallback>"
-         "</mc:AlternateContent></w:r></w:p>",
-         "a one"},
         {"a text box nested in a text box follows its own anchor",
          "<w:p><w:r><w:t>outer </w:t><w:pict><w:txbxContent><w:p><w:r><w:t>box </w:t><w:pict><w:txbxContent>"
          "<w:p><w:r><w:t>inner</w:t></w:r></w:p></w:txbxContent></w:pict><w:t>text</w:t></w:r></w:p></w:txbxContent>"
@@ -88,6 +83,144 @@ TEST(DocumentText, OpenDocumentWhiteSpaceRulesAndSkippedParts) {
     }
 }
 
+namespace {
+
+constexpr const char* W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* Office = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr const char* Text = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+
+// ASCII and Latin-1 text as UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& latin1, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : latin1) {
+        const char lo = c, hi = 0;
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+std::string OdtWith(const std::string& content) {
+    return BuildZip({{"mimetype", "application/vnd.oasis.opendocument.text", false}, {"content.xml", content}});
+}
+
+}  // namespace
+
+TEST(DocumentText, ReadsByMeaningWhateverTheProducerSpelled) {
+    const std::string w = W, office = Office, text = Text;
+    const std::string sameWords = "<w:p><w:r><w:t>Same words.</w:t></w:r></w:p>";
+    const std::string dropCap = "<w:p><w:pPr><w:framePr w:dropCap=\"%s\" w:lines=\"3\" w:wrap=\"around\" w:vAnchor=\"text\" "
+                                "w:hAnchor=\"text\"/></w:pPr><w:r><w:t>D</w:t></w:r></w:p><w:p><w:r><w:t>rop cap.</w:t></w:r></w:p>";
+    auto alternate = [](const std::string& choices) {
+        return BuildDocx("<w:p><w:r><w:t>a</w:t><mc:AlternateContent>" + choices + "</mc:AlternateContent></w:r></w:p>");
+    };
+    struct Case {
+        const char* name;
+        std::string package;
+        std::string text;  // as a word processor shows it, UTF-8
+    } cases[] = {
+        {"prefix w", BuildDocx(sameWords), "Same words."},
+        {"another prefix",
+         BuildDocxPackage("<ns0:document xmlns:ns0=\"" + w + "\"><ns0:body><ns0:p><ns0:r><ns0:t>Same words.</ns0:t></ns0:r>"
+                          "</ns0:p></ns0:body></ns0:document>"),
+         "Same words."},
+        {"the default namespace",
+         BuildDocxPackage("<document xmlns=\"" + w + "\"><body><p><r><t>Same words.</t></r></p></body></document>"),
+         "Same words."},
+        {"prefix w bound to another namespace is not text",
+         BuildDocx("<w:p><w:r><w:t>Same words.</w:t></w:r><w:r xmlns:w=\"urn:example:other\"><w:t>Not shown.</w:t></w:r></w:p>"),
+         "Same words."},
+        {"the strict namespace",
+         BuildDocxPackage("<w:document xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"><w:body>" + sameWords +
+                          "</w:body></w:document>"),
+         "Same words."},
+        {".odt with other prefixes",
+         OdtWith("<o:document-content xmlns:o=\"" + office + "\" xmlns:t=\"" + text + "\"><o:body><o:text><t:p>Same<t:s/>words."
+                 "</t:p></o:text></o:body></o:document-content>"),
+         "Same words."},
+        {"UTF-16 little-endian .docx",
+         BuildDocxPackage(Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><w:document xmlns:w=\"" + w +
+                                    "\"><w:body><w:p><w:r><w:t>Caf\xE9 na\xEFve.</w:t></w:r></w:p></w:body></w:document>",
+                                false)),
+         "Caf\xC3\xA9 na\xC3\xAFve."},
+        {"UTF-16 big-endian .odt",
+         OdtWith(Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><office:document-content xmlns:office=\"" + office +
+                           "\" xmlns:text=\"" + text + "\"><office:body><office:text><text:p>Caf\xE9.</text:p></office:text>"
+                           "</office:body></office:document-content>",
+                       true)),
+         "Caf\xC3\xA9."},
+        {"main part at another path",
+         BuildZip({{"_rels/.rels", PackageRelationships("/content/main%20text.xml")},
+                   {"content/main text.xml", "<w:document xmlns:w=\"" + w + "\"><w:body>" + sameWords + "</w:body></w:document>"},
+                   {"word/document.xml", "<w:document xmlns:w=\"" + w + "\"><w:body><w:p><w:r><w:t>Stale.</w:t></w:r></w:p>"
+                                         "</w:body></w:document>"}}),
+         "Same words."},
+        {"drop cap", BuildDocx(Format(dropCap.c_str(), "drop")), "Drop cap."},
+        {"drop cap in the margin", BuildDocx(Format(dropCap.c_str(), "margin")), "Drop cap."},
+        {"a frame that is no drop cap stays a paragraph", BuildDocx(Format(dropCap.c_str(), "none")), "D\r\nrop cap."},
+        {"alternate content: an understood choice",
+         alternate("<mc:Choice Requires=\"wps\"><w:t> shape</w:t></mc:Choice><mc:Fallback><w:t> picture</w:t></mc:Fallback>"),
+         "a shape"},
+        {"alternate content: a choice needing an unknown namespace",
+         alternate("<mc:Choice Requires=\"x14\"><w:t> new</w:t></mc:Choice><mc:Fallback><w:t> old</w:t></mc:Fallback>"), "a old"},
+        {"alternate content: the first understood of several choices",
+         alternate("<mc:Choice Requires=\"x14\"><w:t> new</w:t></mc:Choice><mc:Choice Requires=\"wps v\"><w:t> shape</w:t>"
+                   "</mc:Choice><mc:Choice Requires=\"v\"><w:t> vml</w:t></mc:Choice><mc:Fallback><w:t> old</w:t></mc:Fallback>"),
+         "a shape"},
+        {"alternate content: a choice needing an undeclared prefix",
+         alternate("<mc:Choice Requires=\"nowhere\"><w:t> new</w:t></mc:Choice><mc:Fallback><w:t> old</w:t></mc:Fallback>"), "a old"},
+        {"alternate content: no usable choice and no fallback",
+         alternate("<mc:Choice Requires=\"x14\"><w:t> new</w:t></mc:Choice>"), "a"},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(ReadDocumentText(c.package), c.text) << c.name;
+        } catch (const EDocumentError& e) {
+            ADD_FAILURE() << c.name << ": " << e.Message();
+        }
+    }
+}
+
+TEST(DocumentText, EntityDeclarationsAndForeignMainPartsAreRefused) {
+    const std::string w = W;
+    const std::string laughs = "<!DOCTYPE w:document [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>";
+    struct Case {
+        const char* name;
+        std::string package;
+        const char* message;
+    } cases[] = {
+        {"internal entities in the main part",
+         BuildDocxPackage(laughs + "<w:document xmlns:w=\"" + w + "\"><w:body><w:p><w:r><w:t>&c;</w:t></w:r></w:p></w:body></w:document>"),
+         "declares entities"},
+        {"an entity declared and unused",
+         BuildDocxPackage("<!DOCTYPE w:document [<!ENTITY x \"y\">]><w:document xmlns:w=\"" + w + "\"><w:body/></w:document>"),
+         "declares entities"},
+        {"internal entities in the relationships",
+         BuildZip({{"_rels/.rels", "<!DOCTYPE r [<!ENTITY t \"word/document.xml\">]>" +
+                                       PackageRelationships("&t;").substr(PackageRelationships("").find("?>") + 2)}}),
+         "declares entities"},
+        {"internal entities in an .odt",
+         OdtWith("<!DOCTYPE o [<!ENTITY e \"x\">]><office:document-content xmlns:office=\"" + std::string(Office) +
+                 "\"/>"),
+         "declares entities"},
+        {"a spreadsheet named as the main part",
+         BuildDocxPackage("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>",
+                          "xl/workbook.xml"),
+         "not a .docx or .odt document"},
+        {"a content part of no text document", OdtWith("<document xmlns=\"urn:example:other\"/>"), "not a .docx or .odt document"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadDocumentText(c.package);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const EDocumentError& e) {
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.Message();
+            EXPECT_EQ(e.Message().find("damaged"), std::string::npos) << c.name << ": " << e.Message();
+        }
+    }
+}
+
 TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
     const std::string docx = BuildDocx("<w:p><w:r><w:t>Hello world, this is a document.</w:t></w:r></w:p>");
     std::string badCrc = docx;
@@ -103,7 +236,7 @@ TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
         {"plain text", "Just some words, no archive at all.", "not a zip archive"},
         {"legacy binary document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'), "older .doc"},
         {"corrupt compressed data", badCrc, "damaged"},
-        {"zip64 marker", zip64, "zip64"},
+        {"zip64 marker without its records", zip64, "damaged"},
         {"neither format", BuildZip({{"readme.txt", "hi"}}), "archive holds neither"},
         {"encrypted member", [] {
              std::string z = BuildZip({{"word/document.xml", "<w:document/>"}});
@@ -122,7 +255,9 @@ TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
         {"unclosed element", BuildOdt("<text:p>x"), "malformed"},
         {"unknown entity", BuildDocx("<w:p><w:r><w:t>&nbsp;</w:t></w:r></w:p>"), "malformed"},
         {"bad character reference", BuildDocx("<w:p><w:r><w:t>&#0;</w:t></w:r></w:p>"), "malformed"},
-        {"UTF-16 part", BuildZip({{"word/document.xml", std::string("\xFF\xFE<\0w\0", 6)}}), "not UTF-8"},
+        {"cut-off UTF-16 part", BuildZip({{"word/document.xml", std::string("\xFF\xFE<\0w\0", 6)}}), "malformed"},
+        {"main part named but missing", BuildZip({{"_rels/.rels", PackageRelationships("word/main.xml")}}),
+         "main part word/main.xml is missing"},
     };
     for (const Case& c : cases) {
         try {
@@ -169,12 +304,23 @@ TEST(ZipArchive, StoredAndDeflatedMembersReadBack) {
     EXPECT_THROW(zip.Extract("missing"), EDocumentError);
 }
 
+TEST(ZipArchive, Zip64ArchivesReadBack) {
+    const std::string big(70000, 'z');
+    const TZipArchive zip(BuildZip({{"a.txt", "stored bytes", false}, {"b.bin", big, true}}, true));
+    ASSERT_EQ(zip.Members().size(), 2u);
+    EXPECT_EQ(zip.Extract("a.txt"), "stored bytes");
+    EXPECT_EQ(zip.Extract("b.bin"), big);
+    const std::string document = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                 "<w:body><w:p><w:r><w:t>In a ZIP64 package.</w:t></w:r></w:p></w:body></w:document>";
+    EXPECT_EQ(ReadDocumentText(BuildZip({{"word/document.xml", document}}, true)), "In a ZIP64 package.");
+}
+
 TEST(ZipArchive, DeclaredSizesAreNotTrusted) {
     const std::string data(5000, 'q');
     std::string z = BuildZip({{"m", data, true}});
     const size_t central = z.find("PK\x01\x02");
     // Claims a smaller and a larger inflated size than the stream really holds, and a size past the cap.
-    for (uint32_t size : {4999u, 5001u, TZipArchive::MaxMemberSize + 1}) {
+    for (uint32_t size : {4999u, 5001u, uint32_t(TZipArchive::MaxMemberSize + 1)}) {
         std::string bad = z;
         for (int k = 0; k < 4; ++k) bad[central + 24 + k] = char((size >> (8 * k)) & 0xFF);
         const TZipArchive zip(bad);

@@ -56,10 +56,6 @@ TMemoryStream ReadWholeFile(const std::string& fileName, DWORD shareMode) {
 
 TMemoryStream ReadFileShareDenyWrite(const std::string& fileName) { return ReadWholeFile(fileName, FILE_SHARE_READ); }
 
-TMemoryStream ReadFileShareDenyNone(const std::string& fileName) {
-    return ReadWholeFile(fileName, FILE_SHARE_READ | FILE_SHARE_WRITE);
-}
-
 void TGraphic::LoadFromFile(const std::string& fileName) {
     TMemoryStream stream = ReadFileShareDenyWrite(fileName);
     LoadFromStream(stream);
