@@ -115,7 +115,10 @@ std::string_view TXmlAttributes::PrefixUri(std::string_view prefix) const {
 
 void ReadXml(std::string_view xml, TXmlHandler& handler) {
     const TExpatParser parser;
-    TReading reading{parser.Get(), handler};
+    // The whole part is handed over at once: deferring the reparse of a partial token (which
+    // protects input fed in small pieces) would only scan the buffer again.
+    XML_SetReparseDeferralEnabled(parser.Get(), XML_FALSE);
+    TReading reading{parser.Get(), handler, {}, 0, nullptr};
     XML_SetUserData(parser.Get(), &reading);
     XML_SetElementHandler(parser.Get(), OnStart, OnEnd);
     XML_SetCharacterDataHandler(parser.Get(), OnText);

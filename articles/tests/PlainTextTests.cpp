@@ -40,12 +40,14 @@ TEST(PlainText, Utf8IsToldApartFromTheCodePage) {
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9", true, "Caf\xE9"},
         {"a byte-order mark alone", "\xEF\xBB\xBF", true, ""},
         {"UTF-16 little-endian", std::string("\xFF\xFE" "C\0a\0f\0\xE9\0\x14\x20", 12), false, "Caf\xE9\x97"},
-        {"UTF-16 big-endian with a pair and a lone surrogate",
-         std::string("\xFE\xFF\0x\xD8\x3D\xDE\x00\xDC\x00\0y", 12), false, "x??y"},
+        {"UTF-16 big-endian, a character the code page lacks and a lone surrogate",
+         std::string("\xFE\xFF\0x\x4E\x2D\xDC\x00\0y", 10), false, "x??y"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << c.name;
-        if (ArticleCodePageIs1252()) EXPECT_EQ(PlainText(c.bytes), c.text) << c.name;
+        if (ArticleCodePageIs1252()) {
+            EXPECT_EQ(PlainText(c.bytes), c.text) << c.name;
+        }
     }
 }
 
