@@ -485,9 +485,13 @@ public:
 int FindPart(const TZipArchive& zip, const std::string& part) {
     const int exact = zip.IndexOf(part);
     if (exact >= 0 || part.empty()) return exact;
-    const std::string lower = LowerCase(part);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     for (size_t i = 0; i < zip.Members().size(); ++i) {
-        if (LowerCase(zip.Members()[i].Name) == lower) return int(i);
+        const std::string& name = zip.Members()[i].Name;
+        if (name.size() != part.size()) continue;
+        size_t k = 0;
+        while (k < name.size() && lower(name[k]) == lower(part[k])) ++k;
+        if (k == name.size()) return int(i);
     }
     return -1;
 }
@@ -530,13 +534,23 @@ std::string ReadDocumentText(const std::string& fileBytes) {
         const int main = FindPart(zip, mainPart);
         if (main >= 0) return WordprocessingXmlText(zip.Extract(zip.Members()[size_t(main)].Name));
         if (zip.IndexOf("content.xml") >= 0) {
-            // A password-protected .odt keeps its parts encrypted and says so in its manifest.
-            if (zip.IndexOf("META-INF/manifest.xml") >= 0) {
-                TManifestEncryption manifest;
-                ReadXml(zip.Extract("META-INF/manifest.xml"), manifest);
-                encrypted = manifest.Encrypted;
+            // A password-protected .odt keeps its parts encrypted and says so in its manifest;
+            // the manifest is only read when the content cannot be, which spares reading a
+            // second part for every document that opens.
+            try {
+                return OpenDocumentXmlText(zip.Extract("content.xml"));
+            } catch (const EDocumentError&) {
+                if (zip.IndexOf("META-INF/manifest.xml") >= 0) {
+                    TManifestEncryption manifest;
+                    try {
+                        ReadXml(zip.Extract("META-INF/manifest.xml"), manifest);
+                        encrypted = manifest.Encrypted;
+                    } catch (const EDocumentError&) {
+                        // A damaged manifest tells nothing: the content's own fault stands.
+                    }
+                }
+                if (!encrypted) throw;
             }
-            if (!encrypted) return OpenDocumentXmlText(zip.Extract("content.xml"));
         } else if (rels >= 0 && mainPart != "word/document.xml") {
             throw EDocumentError("its main part " + mainPart + " is missing");
         }

@@ -19,20 +19,34 @@ TXmlName SplitName(const char* name) {
     return {full.substr(0, at), full.substr(at + 1)};
 }
 
-// Owns the parser.
+// Owns a parser. Each thread keeps one and resets it for the next part: creating and freeing
+// a parser (its hash tables, pools and buffers) costs about as much as reading a small part.
 class TExpatParser {
 public:
-    TExpatParser() : FParser(XML_ParserCreateNS(nullptr, NameSeparator)) {
-        if (!FParser) throw EOutOfMemory("Out of memory");
-    }
-    ~TExpatParser() { XML_ParserFree(FParser); }
+    TExpatParser() = default;
+    ~TExpatParser() { Release(); }
     TExpatParser(const TExpatParser&) = delete;
     TExpatParser& operator=(const TExpatParser&) = delete;
-    XML_Parser Get() const { return FParser; }
+
+    // The parser, fresh for a new document.
+    XML_Parser Fresh() {
+        if (FParser && !XML_ParserReset(FParser, nullptr)) Release();
+        if (!FParser) FParser = XML_ParserCreateNS(nullptr, NameSeparator);
+        if (!FParser) throw EOutOfMemory("Out of memory");
+        return FParser;
+    }
+    // Frees the parser, and with it the buffers a large part made it grow.
+    void Release() {
+        if (FParser) XML_ParserFree(FParser);
+        FParser = nullptr;
+    }
 
 private:
-    XML_Parser FParser;
+    XML_Parser FParser = nullptr;
 };
+
+// Parts larger than this do not keep their parser's buffers alive after reading.
+constexpr size_t KeptParserPartSize = 1 << 20;
 
 // State of one reading. No exception may cross expat's C frames: a callback catches it,
 // stops the parser and the reading rethrows it once expat has returned.
@@ -114,29 +128,36 @@ std::string_view TXmlAttributes::PrefixUri(std::string_view prefix) const {
 }
 
 void ReadXml(std::string_view xml, TXmlHandler& handler) {
-    const TExpatParser parser;
+    thread_local TExpatParser kept;
+    struct TRelease {
+        TExpatParser& Parser;
+        bool Large;
+        ~TRelease() {
+            if (Large) Parser.Release();
+        }
+    } release{kept, xml.size() > KeptParserPartSize};
+    const XML_Parser parser = kept.Fresh();
     // The whole part is handed over at once: deferring the reparse of a partial token (which
     // protects input fed in small pieces) would only scan the buffer again.
-    XML_SetReparseDeferralEnabled(parser.Get(), XML_FALSE);
-    TReading reading{parser.Get(), handler, {}, 0, nullptr};
-    XML_SetUserData(parser.Get(), &reading);
-    XML_SetElementHandler(parser.Get(), OnStart, OnEnd);
-    XML_SetCharacterDataHandler(parser.Get(), OnText);
-    XML_SetNamespaceDeclHandler(parser.Get(), OnNamespaceStart, OnNamespaceEnd);
-    XML_SetEntityDeclHandler(parser.Get(), OnEntityDeclaration);
+    XML_SetReparseDeferralEnabled(parser, XML_FALSE);
+    TReading reading{parser, handler, {}, 0, nullptr};
+    XML_SetUserData(parser, &reading);
+    XML_SetElementHandler(parser, OnStart, OnEnd);
+    XML_SetCharacterDataHandler(parser, OnText);
+    XML_SetNamespaceDeclHandler(parser, OnNamespaceStart, OnNamespaceEnd);
+    XML_SetEntityDeclHandler(parser, OnEntityDeclaration);
     // expat takes int lengths: a large part goes in pieces.
     constexpr size_t Piece = 1 << 24;
     XML_Status status = XML_STATUS_OK;
     do {
         const size_t n = xml.size() < Piece ? xml.size() : Piece;
-        status = XML_Parse(parser.Get(), xml.data(), int(n), n == xml.size());
+        status = XML_Parse(parser, xml.data(), int(n), n == xml.size());
         xml.remove_prefix(n);
     } while (status == XML_STATUS_OK && !xml.empty());
     if (reading.Failure) std::rethrow_exception(reading.Failure);
     if (status != XML_STATUS_OK) {
-        throw EDocumentError(Format("the document XML is malformed (%s, line %lu)",
-                                    XML_ErrorString(XML_GetErrorCode(parser.Get())),
-                                    static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.Get()))));
+        throw EDocumentError(Format("the document XML is malformed (%s, line %lu)", XML_ErrorString(XML_GetErrorCode(parser)),
+                                    static_cast<unsigned long>(XML_GetCurrentLineNumber(parser))));
     }
 }
 

@@ -37,7 +37,9 @@ struct TZipArchive::TSource {
         TSource& s = *static_cast<TSource*>(stream);
         const uint64_t left = s.Position < s.Data->size() ? s.Data->size() - s.Position : 0;
         const uLong n = left < size ? uLong(left) : size;
-        std::memcpy(buffer, s.Data->data() + s.Position, n);
+        // minizip reads the directory's fields a byte at a time: no library call for those.
+        if (n == 1) *static_cast<char*>(buffer) = (*s.Data)[size_t(s.Position)];
+        else std::memcpy(buffer, s.Data->data() + s.Position, n);
         s.Position += n;
         return n;
     }

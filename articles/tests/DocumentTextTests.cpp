@@ -227,6 +227,18 @@ TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
     badCrc[docx.find("word/document.xml") + 17 + 3] ^= 0x55;  // a byte of the deflated data
     std::string zip64 = docx;
     zip64.replace(zip64.size() - 6, 4, "\xFF\xFF\xFF\xFF", 4);  // directory offset
+    // An .odt whose parts a password encrypts: its content is no XML, its manifest says why.
+    auto odtWithManifest = [](const std::string& content, const std::string& manifestBody) {
+        const std::string manifest =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><m:manifest "
+            "xmlns:m=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"><m:file-entry m:full-path=\"content.xml\" "
+            "m:media-type=\"text/xml\">" + manifestBody + "</m:file-entry></m:manifest>";
+        return BuildZip({{"mimetype", "application/vnd.oasis.opendocument.text", false},
+                         {"content.xml", content, false},
+                         {"META-INF/manifest.xml", manifest}});
+    };
+    const std::string encryptedBytes("\x9C\x1F\xE3\x00\x7B\xD1<x\xA0", 9);
+    const std::string encryption = "<m:encryption-data m:checksum-type=\"SHA1/1K\" m:checksum=\"AAAA\"/>";
     struct Case {
         const char* name;
         std::string bytes;
@@ -258,6 +270,9 @@ TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
         {"cut-off UTF-16 part", BuildZip({{"word/document.xml", std::string("\xFF\xFE<\0w\0", 6)}}), "malformed"},
         {"main part named but missing", BuildZip({{"_rels/.rels", PackageRelationships("word/main.xml")}}),
          "main part word/main.xml is missing"},
+        {"password-protected .odt", odtWithManifest(encryptedBytes, encryption), "protected by a password"},
+        {"damaged content, manifest encrypting nothing", odtWithManifest(encryptedBytes, ""), "malformed"},
+        {"damaged content and damaged manifest", odtWithManifest(encryptedBytes, "<m:encryption-data>"), "malformed"},
     };
     for (const Case& c : cases) {
         try {
