@@ -82,23 +82,30 @@ TZipArchive::TZipArchive(std::string data) : FData(std::move(data)), FSource(new
     try {
         unz_global_info64 global{};
         if (unzGetGlobalInfo64(FZip, &global) != UNZ_OK) Damaged("bad end of the central directory");
+        // minizip parses a whole directory entry again to hand out its name. The name follows
+        // the entry's 46 fixed bytes in the archive itself: once the first entry shows where
+        // minizip's directory positions lie in the bytes (an archive may have data before it),
+        // names are taken from there; minizip has parsed and checked each entry on the way.
+        bool positionsAreOffsets = false;
         int rc = unzGoToFirstFile(FZip);
         for (uint64_t i = 0; rc == UNZ_OK; ++i) {
-            unz_file_info64 info{};
-            char name[1024];
-            if (unzGetCurrentFileInfo64(FZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-                Damaged("bad central directory entry");
-            }
             unz64_file_pos position{};
             unzGetFilePos64(FZip, &position);
             TMember m;
-            m.Name.assign(name, info.size_filename < sizeof name ? info.size_filename : sizeof name - 1);
-            m.Flags = uint16_t(info.flag);
-            m.Method = uint16_t(info.compression_method);
-            m.CompressedSize = info.compressed_size;
-            m.Size = info.uncompressed_size;
             m.DirectoryPosition = position.pos_in_zip_directory;
             m.EntryNumber = position.num_of_file;
+            const std::string_view stored = positionsAreOffsets ? StoredName(m.DirectoryPosition) : std::string_view();
+            if (stored.data()) {
+                m.Name = stored;
+            } else {
+                unz_file_info64 info{};
+                char name[1024];
+                if (unzGetCurrentFileInfo64(FZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+                    Damaged("bad central directory entry");
+                }
+                m.Name.assign(name, info.size_filename < sizeof name ? info.size_filename : sizeof name - 1);
+                positionsAreOffsets = i == 0 && StoredName(m.DirectoryPosition) == m.Name;
+            }
             FMembers.push_back(std::move(m));
             rc = unzGoToNextFile(FZip);
         }
@@ -116,6 +123,14 @@ TZipArchive::~TZipArchive() {
     delete FSource;
 }
 
+std::string_view TZipArchive::StoredName(uint64_t at) const {
+    constexpr size_t FixedSize = 46;
+    if (at > FData.size() || FData.size() - at < FixedSize || FData.compare(size_t(at), 4, "PK\x01\x02", 4) != 0) return {};
+    const size_t length = size_t(uint8_t(FData[size_t(at) + 28])) | size_t(uint8_t(FData[size_t(at) + 29])) << 8;
+    if (FData.size() - at - FixedSize < length) return {};
+    return std::string_view(FData).substr(size_t(at) + FixedSize, length);
+}
+
 int TZipArchive::IndexOf(std::string_view name) const {
     for (size_t i = 0; i < FMembers.size(); ++i) {
         if (FMembers[i].Name == name) {
@@ -131,41 +146,47 @@ std::string TZipArchive::Extract(std::string_view name) const {
         throw EDocumentError("the archive has no member " + std::string(name));
     }
     const TMember& m = FMembers[size_t(index)];
-    if (m.Flags & 1) {
+    unz64_file_pos position{m.DirectoryPosition, m.EntryNumber};
+    unz_file_info64 info{};
+    if (unzGoToFilePos64(FZip, &position) != UNZ_OK ||
+        unzGetCurrentFileInfo64(FZip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        Damaged("bad central directory entry");
+    }
+    const uint64_t size = info.uncompressed_size;
+    if (info.flag & 1) {
         throw EDocumentError(m.Name + " is encrypted");
     }
-    if (m.Method != 0 && m.Method != Z_DEFLATED) {
-        throw EDocumentError(m.Name + " uses an unsupported compression method (" + std::to_string(m.Method) + ")");
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
+        throw EDocumentError(m.Name + " uses an unsupported compression method (" + std::to_string(info.compression_method) + ")");
     }
-    if (m.Size > MaxMemberSize) {
+    if (size > MaxMemberSize) {
         throw EDocumentError(m.Name + " is too large");
     }
-    if (m.Method == 0 && m.CompressedSize != m.Size) {
+    if (info.compression_method == 0 && info.compressed_size != size) {
         Damaged("stored member " + m.Name + " has two sizes");
     }
     // Deflate expands at most about 1032 : 1, so a larger claim is damage; checking it first
     // keeps a small archive from making us allocate a large buffer.
-    if (m.Method == Z_DEFLATED && m.Size > m.CompressedSize * 1032 + 1024) {
+    if (info.compression_method == Z_DEFLATED && size > info.compressed_size * 1032 + 1024) {
         Damaged("sizes of " + m.Name + " do not match");
     }
-    unz64_file_pos position{m.DirectoryPosition, m.EntryNumber};
-    if (unzGoToFilePos64(FZip, &position) != UNZ_OK || unzOpenCurrentFile(FZip) != UNZ_OK) {
+    if (unzOpenCurrentFile(FZip) != UNZ_OK) {
         Damaged("bad local header of " + m.Name);
     }
-    std::string out(size_t(m.Size), '\0');
+    std::string out(size_t(size), '\0');
     uint64_t got = 0;
     int rc = 0;
-    while (got < m.Size) {
-        const uint64_t left = m.Size - got;
+    while (got < size) {
+        const uint64_t left = size - got;
         rc = unzReadCurrentFile(FZip, out.data() + got, unsigned(left < (1u << 20) ? left : (1u << 20)));
         if (rc <= 0) break;
         got += uint64_t(rc);
     }
     // The data must end exactly at the declared size: not before, and with nothing after.
     char probe;
-    const bool overrun = rc >= 0 && got == m.Size && unzReadCurrentFile(FZip, &probe, 1) != 0;
+    const bool overrun = rc >= 0 && got == size && unzReadCurrentFile(FZip, &probe, 1) != 0;
     const int closed = unzCloseCurrentFile(FZip);
-    if (rc < 0 || got != m.Size || overrun) {
+    if (rc < 0 || got != size || overrun) {
         Damaged("compressed data of " + m.Name + " is corrupt");
     }
     if (closed == UNZ_CRCERROR) {

@@ -27,10 +27,6 @@ public:
 
     struct TMember {
         std::string Name;
-        uint16_t Flags = 0;
-        uint16_t Method = 0;
-        uint64_t CompressedSize = 0;
-        uint64_t Size = 0;
         uint64_t DirectoryPosition = 0;  // where minizip finds the entry again
         uint64_t EntryNumber = 0;
     };
@@ -41,6 +37,9 @@ public:
     std::string Extract(std::string_view name) const;
 
 private:
+    // The name of the directory entry at this offset of the bytes; no data() when there is none.
+    std::string_view StoredName(uint64_t at) const;
+
     struct TSource;
     std::string FData;
     TSource* FSource;

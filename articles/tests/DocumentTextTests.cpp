@@ -312,11 +312,24 @@ TEST(ZipArchive, StoredAndDeflatedMembersReadBack) {
     const std::string big(200000, 'z');
     const TZipArchive zip(BuildZip({{"a.txt", "stored bytes", false}, {"dir/b.bin", big, true}, {"empty", "", true}}));
     ASSERT_EQ(zip.Members().size(), 3u);
+    EXPECT_EQ(zip.Members()[0].Name, "a.txt");
+    EXPECT_EQ(zip.Members()[1].Name, "dir/b.bin");
+    EXPECT_EQ(zip.Members()[2].Name, "empty");
     EXPECT_EQ(zip.Extract("a.txt"), "stored bytes");
     EXPECT_EQ(zip.Extract("dir/b.bin"), big);
     EXPECT_EQ(zip.Extract("empty"), "");
     EXPECT_EQ(zip.IndexOf("missing"), -1);
     EXPECT_THROW(zip.Extract("missing"), EDocumentError);
+}
+
+TEST(ZipArchive, ArchivesAfterOtherDataReadBack) {
+    // As a self-extracting program holds its archive: every offset is off by what comes before.
+    const std::string big(3000, 'y');
+    const TZipArchive zip(std::string(777, 'x') + BuildZip({{"first", "stored bytes", false}, {"second/b.bin", big, true}}));
+    ASSERT_EQ(zip.Members().size(), 2u);
+    EXPECT_EQ(zip.Members()[1].Name, "second/b.bin");
+    EXPECT_EQ(zip.Extract("first"), "stored bytes");
+    EXPECT_EQ(zip.Extract("second/b.bin"), big);
 }
 
 TEST(ZipArchive, Zip64ArchivesReadBack) {
