@@ -221,6 +221,62 @@ TEST(DocumentText, EntityDeclarationsAndForeignMainPartsAreRefused) {
     }
 }
 
+TEST(DocumentText, NamespaceRulesHold) {
+    const std::string w = W;
+    // A main part whose paragraph carries the markup given; attributes have no namespace unless prefixed.
+    auto part = [&](const std::string& paragraph) {
+        return "<w:document xmlns:w=\"" + w + "\"><w:body>" + paragraph + "</w:body></w:document>";
+    };
+    struct Read {
+        const char* name;
+        std::string xml;
+        std::string text;
+    } reads[] = {
+        {"one local name in two namespaces",
+         part("<w:p xmlns:a=\"urn:x\" a:rsidR=\"1\" w:rsidR=\"2\"><w:r><w:t>ok</w:t></w:r></w:p>"), "ok"},
+        {"the default namespace is not the attributes'",
+         "<document xmlns=\"" + w + "\"><body><p><r><sym char=\"0041\"/><sym xmlns:v=\"" + w +
+             "\" v:char=\"0042\"/></r></p></body></document>",
+         "B"},
+        {"the xml prefix is bound without a declaration", part("<w:p><w:r><w:t xml:space=\"preserve\"> a </w:t></w:r></w:p>"), " a "},
+        {"a default namespace undeclared inside",
+         "<document xmlns=\"" + w + "\"><body><p><r><t>in</t></r></p><p xmlns=\"\"><r><t>out</t></r></p></body></document>", "in"},
+    };
+    for (const Read& c : reads) {
+        EXPECT_EQ(WordprocessingXmlText(c.xml), c.text) << c.name;
+    }
+    struct Broken {
+        const char* name;
+        std::string xml;
+        const char* message;  // expat's words for the fault
+    } broken[] = {
+        {"unbound element prefix", part("<x:p/>"), "unbound prefix"},
+        {"unbound attribute prefix", part("<w:p x:a=\"1\"/>"), "unbound prefix"},
+        {"prefix bound in a sibling only", part("<w:p xmlns:x=\"urn:x\"/><x:p/>"), "unbound prefix"},
+        {"one attribute twice through two prefixes", part("<w:p xmlns:a=\"urn:x\" xmlns:b=\"urn:x\" a:v=\"1\" b:v=\"2\"/>"),
+         "duplicate attribute"},
+        {"a prefix undeclared", part("<w:p xmlns:a=\"\"/>"), "must not undeclare prefix"},
+        {"the xml prefix bound elsewhere", part("<w:p xmlns:xml=\"urn:x\"/>"), "reserved prefix (xml)"},
+        {"the xmlns prefix declared", part("<w:p xmlns:xmlns=\"urn:x\"/>"), "reserved prefix (xmlns)"},
+        {"the XML namespace under another prefix", part("<w:p xmlns:a=\"http://www.w3.org/XML/1998/namespace\"/>"),
+         "reserved namespace"},
+        {"the namespace of declarations bound", part("<w:p xmlns:a=\"http://www.w3.org/2000/xmlns/\"/>"), "reserved namespace"},
+        {"two colons in a name", part("<w:p:q/>"), "not well-formed"},
+        {"a local name starting with a digit", part("<w:1p/>"), "not well-formed"},
+        {"an empty prefix", part("<:p/>"), "not well-formed"},
+        {"a declaration of no prefix", part("<w:p xmlns:=\"urn:x\"/>"), "not well-formed"},
+    };
+    for (const Broken& c : broken) {
+        try {
+            WordprocessingXmlText(c.xml);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const EDocumentError& e) {
+            EXPECT_NE(e.Message().find("malformed"), std::string::npos) << c.name << ": " << e.Message();
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.Message();
+        }
+    }
+}
+
 TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
     const std::string docx = BuildDocx("<w:p><w:r><w:t>Hello world, this is a document.</w:t></w:r></w:p>");
     std::string badCrc = docx;
