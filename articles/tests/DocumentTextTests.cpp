@@ -181,6 +181,18 @@ TEST(DocumentText, ReadsByMeaningWhateverTheProducerSpelled) {
     }
 }
 
+// The message of the document error that reading raises; a failure (and "") when it reads.
+template <typename F>
+std::string ErrorOf(const char* name, F read) {
+    try {
+        read();
+    } catch (const EDocumentError& e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << name << ": read without an error";
+    return {};
+}
+
 TEST(DocumentText, EntityDeclarationsAndForeignMainPartsAreRefused) {
     const std::string w = W;
     const std::string laughs = "<!DOCTYPE w:document [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
@@ -211,13 +223,9 @@ TEST(DocumentText, EntityDeclarationsAndForeignMainPartsAreRefused) {
         {"a content part of no text document", OdtWith("<document xmlns=\"urn:example:other\"/>"), "not a .docx or .odt document"},
     };
     for (const Case& c : cases) {
-        try {
-            ReadDocumentText(c.package);
-            ADD_FAILURE() << c.name << ": read";
-        } catch (const EDocumentError& e) {
-            EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.Message();
-            EXPECT_EQ(e.Message().find("damaged"), std::string::npos) << c.name << ": " << e.Message();
-        }
+        const std::string message = ErrorOf(c.name, [&] { ReadDocumentText(c.package); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(message.find("damaged"), std::string::npos) << c.name << ": " << message;
     }
 }
 
@@ -267,13 +275,9 @@ TEST(DocumentText, NamespaceRulesHold) {
         {"a declaration of no prefix", part("<w:p xmlns:=\"urn:x\"/>"), "not well-formed"},
     };
     for (const Broken& c : broken) {
-        try {
-            WordprocessingXmlText(c.xml);
-            ADD_FAILURE() << c.name << ": read";
-        } catch (const EDocumentError& e) {
-            EXPECT_NE(e.Message().find("malformed"), std::string::npos) << c.name << ": " << e.Message();
-            EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.Message();
-        }
+        const std::string message = ErrorOf(c.name, [&] { WordprocessingXmlText(c.xml); });
+        EXPECT_NE(message.find("malformed"), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
     }
 }
 
@@ -331,12 +335,8 @@ TEST(DocumentText, DamagedOrForeignInputRaisesADocumentError) {
         {"damaged content and damaged manifest", odtWithManifest(encryptedBytes, "<m:encryption-data>"), "malformed"},
     };
     for (const Case& c : cases) {
-        try {
-            ReadDocumentText(c.bytes);
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const EDocumentError& e) {
-            EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.Message();
-        }
+        const std::string message = ErrorOf(c.name, [&] { ReadDocumentText(c.bytes); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
     }
 }
 
