@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace corvelle::cli {
 
@@ -11,8 +14,20 @@ static std::vector<CommandInfo>& Registry() {
     return commands;
 }
 
-CommandRegistration::CommandRegistration(const char* name, const char* usage, CommandFn run) {
-    Registry().push_back(CommandInfo{name, usage, run});
+CommandRegistration::CommandRegistration(const char* name, const char* usage, CommandFn run, ArgumentNames names) {
+    Registry().push_back(CommandInfo{name, usage, run, names});
+}
+
+std::filesystem::path ArgumentPath(const std::string& argument) {
+#ifdef _WIN32
+    if (argument.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, argument.data(), int(argument.size()), nullptr, 0);
+    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, argument.data(), int(argument.size()), wide.data(), n);
+    return std::filesystem::path(wide);
+#else
+    return std::filesystem::path(argument);
+#endif
 }
 
 const std::vector<CommandInfo>& Commands() { return Registry(); }

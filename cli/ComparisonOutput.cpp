@@ -8,6 +8,7 @@
 #include <windows.h>
 #endif
 
+#include "FileContents.h"
 #include "SysUtils.h"
 
 namespace corvelle::cli {
@@ -69,8 +70,13 @@ TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& n
     return r;
 }
 
-void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+    const std::string fileName = FileNameForMessage(file);
+#ifdef _WIN32
+    std::FILE* f = _wfopen(file.c_str(), L"wb");
+#else
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+#endif
     if (!f) throw UsageError{"cannot write " + fileName + ": " + std::strerror(errno)};
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int error = errno;

@@ -2,6 +2,7 @@
 // comparison, and writing result files.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "CliCommand.h"
@@ -27,6 +28,6 @@ TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& n
                            const TComparisonOptions& options);
 
 // Writes the whole file or raises UsageError "cannot write FILE: reason".
-void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace corvelle::cli

@@ -14,7 +14,7 @@ int Run(const Args& args) {
     OptionParser options(args);
     const bool json = options.Flag("--json");
     const Args files = options.Positional(1, 1);
-    const std::string text = ReadArticleFile(files[0]);
+    const std::string text = ReadArticleFile(ArgumentPath(files[0]));
     TListWords words;
     TListSentences sentences;
     TListParagraphs paragraphs;
@@ -27,6 +27,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("count", "count [--json] FILE", &Run);
+CommandRegistration reg("count", "count [--json] FILE", &Run, ArgumentNames::Utf8);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "KeywordDensity.h"
 #include "Segmenter.h"
 #ifdef _WIN32
+#include "ArticleCodePage.h"
 #include "CodePage.h"
 #endif
 
@@ -18,7 +19,7 @@ int Run(const Args& args) {
     OptionParser options(args);
     const bool json = options.Flag("--json");
     const Args positional = options.Positional(2, 2);
-    const std::string text = ReadArticleFile(positional[0]);
+    const std::string text = ReadArticleFile(ArgumentPath(positional[0]));
     TListWords words;
     TListSentences sentences;
     TListParagraphs paragraphs;
@@ -26,10 +27,13 @@ int Run(const Args& args) {
     // Letters fold as in the window's panes: the system's code page on Windows, else Windows-1252.
 #ifdef _WIN32
     static const TCaseFold fold = SystemCaseFold();
+    // The phrase comes in UTF-8 on Windows (the file name may need it); the article is in the code page.
+    const std::string phrase = Utf8ToArticleCodePage(positional[1]);
 #else
     const TCaseFold& fold = Windows1252CaseFold();
+    const std::string& phrase = positional[1];
 #endif
-    const TKeywordDensity d = CalculateKeywordDensity(text, positional[1], words.Count(), fold);
+    const TKeywordDensity d = CalculateKeywordDensity(text, phrase, words.Count(), fold);
     if (json)
         std::printf("{\"phrase\":%s,\"occurrences\":%d,\"words\":%d,\"density_percent\":%.15g}\n",
                     JsonString(d.Phrase).c_str(), d.Occurrences, words.Count(), d.Percent);
@@ -38,6 +42,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("density", "density [--json] FILE PHRASE", &Run);
+CommandRegistration reg("density", "density [--json] FILE PHRASE", &Run, ArgumentNames::Utf8);
 
 }  // namespace

@@ -131,7 +131,7 @@ int Run(const Args& args) {
     std::atomic<size_t> read{0};
     RunParallel(list.Files.size(), workers, [&](size_t i, unsigned) {
         try {
-            texts[i] = ReadArticleFile(list.Files[i]);
+            texts[i] = ReadArticleFile(PathOfName(list.Files[i]));
         } catch (const Exception& e) {
             errors[i] = e.Message();
             failed[i] = 1;
@@ -169,14 +169,14 @@ int Run(const Args& args) {
             if (!listed) return;
             const std::string page = PairPage(p, names[static_cast<size_t>(p.First)], names[static_cast<size_t>(p.Second)],
                                               ofSecond, ofFirst, comparison);
-            WriteFileBytes(JoinName(htmlDir, PairPageName(p)), page);
+            WriteFileBytes(PathOfName(JoinName(htmlDir, PairPageName(p))), page);
         };
     const std::vector<TScanPair> rows =
         scanner.Run(observer, [&] { progress.Scanning(scanner.Progress(), names.size()); });
     progress.Clear();
     const int64_t compared = std::max<int64_t>(scanner.Progress().PairsToCompare, 0);
     if (html)
-        WriteFileBytes(JoinName(htmlDir, "index.html"),
+        WriteFileBytes(PathOfName(JoinName(htmlDir, "index.html")),
                        IndexPage(rows, names, list.Unreadable, comparison, threshold, compared));
 
     const size_t n = names.size();

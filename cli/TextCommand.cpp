@@ -17,7 +17,7 @@ using namespace corvelle::cli;
 int Run(const Args& args) {
     OptionParser options(args);
     const Args files = options.Positional(1, 1);
-    const std::string text = ReadArticleFile(files[0]);
+    const std::string text = ReadArticleFile(ArgumentPath(files[0]));
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);  // CR LF as the article holds it, not CR CR LF
 #endif
@@ -25,6 +25,6 @@ int Run(const Args& args) {
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-CommandRegistration reg("text", "text FILE", &Run);
+CommandRegistration reg("text", "text FILE", &Run, ArgumentNames::Utf8);
 
 }  // namespace

@@ -6,6 +6,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${CORVELLE_CACHE:-/var/cache/corvelle}
 jpeg_prefix="$cache/libjpeg-turbo-i686"
+expat_prefix="$cache/expat-i686"
+minizip_prefix="$cache/minizip-i686"
+minizip_native_prefix="$cache/minizip-native"
 export DEBIAN_FRONTEND=noninteractive
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -13,7 +16,7 @@ log() { printf '[setup] %s\n' "$*"; }
 
 packages=(
   cmake make ninja-build pkg-config dpkg-dev
-  g++ googletest libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
+  g++ googletest libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev libexpat1-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine32:i386 fonts-wine xvfb xdotool imagemagick x11-utils fonts-liberation
   zip unzip
@@ -48,9 +51,11 @@ for t in i686-w64-mingw32-gcc i686-w64-mingw32-g++; do
   fi
 done
 
-# libjpeg-turbo for mingw: built once from Debian's source package, cached outside the tree.
-if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
-  log "building libjpeg-turbo for i686-w64-mingw32 into $jpeg_prefix"
+# Libraries the mingw tree links that Debian ships for Linux only: each is built once from
+# Debian's own source package and cached outside the tree.
+sources_enabled=0
+enable_source_packages() {
+  [ $sources_enabled = 0 ] || return 0
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
     if grep -q '^Types: deb$' "$f"; then
@@ -64,16 +69,39 @@ if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
     apt_updated=0
   fi
   apt_update
-  work=$(mktemp -d)
-  (cd "$work" && apt-get source -qq libjpeg-turbo >/dev/null)
-  src=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
-  cat > "$work/toolchain.cmake" <<TC
+  sources_enabled=1
+}
+# Unpacks Debian's source package $1 into the directory $2 and prints the source tree's path.
+# enable_source_packages must have run in this shell first.
+# The newest version the mirror still holds: a security update's sources may be gone from it.
+fetch_source() {
+  local v
+  for v in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -rVu); do
+    if (cd "$2" && apt-get source -qq "$1=$v" >/dev/null 2>&1); then
+      find "$2" -mindepth 1 -maxdepth 1 -type d | head -n 1
+      return 0
+    fi
+  done
+  echo "[setup] cannot fetch the source package $1" >&2
+  return 1
+}
+write_mingw_toolchain() {
+  cat > "$1" <<TC
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 TC
+}
+
+# libjpeg-turbo.
+if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
+  log "building libjpeg-turbo for i686-w64-mingw32 into $jpeg_prefix"
+  enable_source_packages
+  work=$(mktemp -d)
+  src=$(fetch_source libjpeg-turbo "$work")
+  write_mingw_toolchain "$work/toolchain.cmake"
   cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$jpeg_prefix" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
@@ -83,6 +111,52 @@ TC
   lib=$(find "$work/build" -name 'libjpeg.a' | head -n 1)
   sudo_ cp "$lib" "$jpeg_prefix/lib/libjpeg.a"
   sudo_ cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$work/build/jconfig.h" "$jpeg_prefix/include/"
+  rm -rf "$work"
+fi
+
+# expat, the XML parser of the document readers.
+if [ ! -f "$expat_prefix/lib/libexpat.a" ]; then
+  log "building expat for i686-w64-mingw32 into $expat_prefix"
+  enable_source_packages
+  work=$(mktemp -d)
+  src=$(fetch_source expat "$work")
+  [ -f "$src/CMakeLists.txt" ] || src="$src/expat"
+  write_mingw_toolchain "$work/toolchain.cmake"
+  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$work/install" -DEXPAT_SHARED_LIBS=OFF \
+    -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
+    -DEXPAT_BUILD_PKGCONFIG=OFF >/dev/null
+  # Debian's patches test the feature macros' values, as its autoconf build defines them.
+  sed -i -e 's/^#define XML_DTD$/#define XML_DTD 1/' -e 's/^#define XML_NS$/#define XML_NS 1/' \
+    "$work/build/expat_config.h"
+  cmake --build "$work/build" >/dev/null
+  cmake --install "$work/build" >/dev/null
+  sudo_ mkdir -p "$expat_prefix/lib" "$expat_prefix/include"
+  lib=$(find "$work/install" -name 'libexpat*.a' | head -n 1)
+  sudo_ cp "$lib" "$expat_prefix/lib/libexpat.a"
+  sudo_ cp "$work/install/include/expat.h" "$work/install/include/expat_external.h" "$expat_prefix/include/"
+  rm -rf "$work"
+fi
+
+# minizip, the zip reader of the document readers: zlib's own contrib code, for both trees.
+# Debian's libminizip-dev comes from an older separate source that loses the sizes held in
+# ZIP64 extra fields, so the native tree gets it built from the zlib sources as well.
+if [ ! -f "$minizip_prefix/lib/libminizip.a" ] || [ ! -f "$minizip_native_prefix/lib/libminizip.a" ]; then
+  log "building minizip for i686-w64-mingw32 and natively into $cache"
+  enable_source_packages
+  work=$(mktemp -d)
+  src=$(fetch_source zlib "$work")/contrib/minizip
+  for target in "i686-w64-mingw32-gcc-posix i686-w64-mingw32-ar $minizip_prefix" "gcc ar $minizip_native_prefix"; do
+    read -r cc ar prefix <<<"$target"
+    rm -f "$work"/*.o "$work/libminizip.a"
+    for c in ioapi unzip; do
+      "$cc" -O2 -fPIC -c "$src/$c.c" -I"$src" -o "$work/$c.o"
+    done
+    "$ar" rcs "$work/libminizip.a" "$work/ioapi.o" "$work/unzip.o"
+    sudo_ mkdir -p "$prefix/lib" "$prefix/include/minizip"
+    sudo_ cp "$work/libminizip.a" "$prefix/lib/"
+    sudo_ cp "$src/ioapi.h" "$src/unzip.h" "$prefix/include/minizip/"
+  done
   rm -rf "$work"
 fi
 

@@ -1,34 +1,8 @@
 #include "Graphic.h"
 
+#include "SystemFiles.h"
+
 namespace corvelle {
-
-namespace {
-
-std::string SystemMessage(DWORD code) {
-    char* text = nullptr;
-    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = n && text ? std::string(text, n) : Format("System error %lu", static_cast<unsigned long>(code));
-    if (text) ::LocalFree(text);
-    return TrimRight(message);
-}
-
-// Owns a file handle.
-class TFileHandle {
-public:
-    explicit TFileHandle(HANDLE h) : FHandle(h) {}
-    ~TFileHandle() {
-        if (FHandle != INVALID_HANDLE_VALUE) ::CloseHandle(FHandle);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    HANDLE Get() const { return FHandle; }
-
-private:
-    HANDLE FHandle;
-};
-
-}  // namespace
 
 namespace {
 
@@ -55,10 +29,6 @@ TMemoryStream ReadWholeFile(const std::string& fileName, DWORD shareMode) {
 }  // namespace
 
 TMemoryStream ReadFileShareDenyWrite(const std::string& fileName) { return ReadWholeFile(fileName, FILE_SHARE_READ); }
-
-TMemoryStream ReadFileShareDenyNone(const std::string& fileName) {
-    return ReadWholeFile(fileName, FILE_SHARE_READ | FILE_SHARE_WRITE);
-}
 
 void TGraphic::LoadFromFile(const std::string& fileName) {
     TMemoryStream stream = ReadFileShareDenyWrite(fileName);

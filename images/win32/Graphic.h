@@ -48,8 +48,5 @@ protected:
 // The whole file, read with write access denied to others while it is open; EFOpenError
 // "Cannot open file \"name\". reason" when it cannot be opened.
 TMemoryStream ReadFileShareDenyWrite(const std::string& fileName);
-// The same, letting other programs keep the file open for writing (a document open in its
-// editor). EReadError with the system's reason when reading fails part-way.
-TMemoryStream ReadFileShareDenyNone(const std::string& fileName);
 
 }  // namespace corvelle

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ArticleImport.h"
 #include "ComparisonEngine.h"
 #include "Configuration.h"
 #include "FMain.h"
@@ -395,6 +396,7 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
     // Without a word processor a name that only contains ".doc" is read as what it is.
     WriteFile(Dir + "notes.DOC.txt", "plain words");
     WriteFile(Dir + "utf8.txt", "\xEF\xBB\xBF" "caf\xC3\xA9 cr\xC3\xA8me");
+    WriteFile(Dir + "utf8-no-mark.txt", "caf\xC3\xA9 cr\xC3\xA8me");
     WriteFile(Dir + "utf16.txt", std::string("\xFF\xFE" "a\0 \0\xE9\0", 8));
     WriteFile(Dir + "form-feed.txt", "page one\fpage two");
     struct Case {
@@ -408,6 +410,7 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
         {"essay.odt", "Title\r\nBody text.", {"3", "2", "2"}},
         {"notes.DOC.txt", "plain words", {"2", "1", "1"}},
         {"utf8.txt", "caf\xE9 cr\xE8me", {"2", "1", "1"}},
+        {"utf8-no-mark.txt", "caf\xE9 cr\xE8me", {"2", "1", "1"}},
         {"utf16.txt", "a \xE9", {"2", "1", "1"}},
         {"form-feed.txt", "page one\fpage two", {"3", "1", "1"}},
     };
@@ -423,6 +426,20 @@ TEST_F(MainWindowTest, ImportReadsTextRtfAndDocuments) {
         EXPECT_EQ(Counts(2), c.counts) << c.file;
     }
     EXPECT_EQ(Counts(1), (Strings{"0", "0", "0"}));
+}
+
+TEST_F(MainWindowTest, ImportReadsFilesOfAnyName) {
+    // A name the system code page cannot spell, as the open dialog hands it over in UTF-16.
+    const std::wstring name = std::wstring(Dir.begin(), Dir.end()) + L"\u041A\u0438\u0440\u0438\u043B\u043B\u0438\u0446\u0430.txt";
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "one two.", 8, &written, nullptr);
+    CloseHandle(file);
+    const TImportedArticle article = ReadImportedArticle(std::filesystem::path(name));
+    EXPECT_EQ(article.Content, "one two.");
+    EXPECT_FALSE(article.RichText);
+    DeleteFileW(name.c_str());
 }
 
 TEST_F(MainWindowTest, ImportRunsTheSkinnedOpenDialogCancelLeavesThePaneAndTheFolderIsKept) {

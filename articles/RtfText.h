@@ -1,10 +1,11 @@
 // The plain text a rich edit control holds after loading an RTF document, read without the
 // control: paragraphs joined by CR LF, tabs as tabs, the destinations that hold no text (font,
 // colour and style tables, document information, pictures, field instructions, anything
-// marked \*) skipped, \'hh as the byte hh of the document's 8-bit code page, \uN as its
-// fallback text (the control holds 8-bit text, so a character is held as the fallback the
-// writer gave for readers like it), and the typographic symbols (\emdash, \lquote, ...) as
-// their Windows-1252 bytes. Portable: no platform headers.
+// marked \*) skipped, \'hh as the byte hh of the document's 8-bit code page, \uN as the
+// character in the article code page (ArticleCodePage.h) with the \ucN fallback bytes after it
+// skipped, table cells at any depth separated by tabs and rows ended as paragraphs (the
+// \nonesttables text for readers without nested tables skipped), and the typographic symbols
+// (\emdash, \lquote, ...) as their Windows-1252 bytes. Portable: no platform headers.
 #pragma once
 
 #include <string>

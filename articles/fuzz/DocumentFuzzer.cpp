@@ -1,4 +1,5 @@
-// Any bytes handed to the document reader give a text or EDocumentError, nothing else.
+// Any bytes handed to the document reader (minizip, the package relationships, expat) give a
+// text or EDocumentError, nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <string>

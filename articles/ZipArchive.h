@@ -1,7 +1,8 @@
 // Read-only access to the members of a zip archive held in memory (word-processor documents
-// are zip archives of XML parts). The archive is untrusted input: every offset and size is
-// checked, members are inflated with zlib up to a fixed cap, and CRCs are verified; any damage
-// raises EDocumentError with a message saying what is wrong. Portable: no platform headers.
+// are zip archives of XML parts), through zlib's minizip; ZIP64 archives included. The archive
+// is untrusted input: members are inflated up to a fixed cap and never beyond the size their
+// compressed data can hold, sizes and CRCs are verified, and any damage raises EDocumentError
+// with a message saying what is wrong. Portable: no platform headers.
 #pragma once
 
 #include <cstdint>
@@ -16,19 +17,18 @@ namespace corvelle {
 class TZipArchive {
 public:
     // Largest member that Extract inflates; documents' text parts are far smaller.
-    static constexpr uint32_t MaxMemberSize = 64u * 1024u * 1024u;
+    static constexpr uint64_t MaxMemberSize = 64u * 1024u * 1024u;
 
     // Reads the central directory; raises EDocumentError when it is missing or damaged.
     explicit TZipArchive(std::string data);
+    ~TZipArchive();
+    TZipArchive(const TZipArchive&) = delete;
+    TZipArchive& operator=(const TZipArchive&) = delete;
 
     struct TMember {
         std::string Name;
-        uint16_t Flags = 0;
-        uint16_t Method = 0;
-        uint32_t Crc = 0;
-        uint32_t CompressedSize = 0;
-        uint32_t Size = 0;
-        uint32_t LocalHeaderOffset = 0;
+        uint64_t DirectoryPosition = 0;  // where minizip finds the entry again
+        uint64_t EntryNumber = 0;
     };
     const std::vector<TMember>& Members() const { return FMembers; }
     // Index of the member with this exact name, or -1.
@@ -37,7 +37,13 @@ public:
     std::string Extract(std::string_view name) const;
 
 private:
+    // The name of the directory entry at this offset of the bytes; no data() when there is none.
+    std::string_view StoredName(uint64_t at) const;
+
+    struct TSource;
     std::string FData;
+    TSource* FSource;
+    void* FZip;
     std::vector<TMember> FMembers;
 };
 

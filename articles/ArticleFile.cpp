@@ -1,11 +1,9 @@
 #include "ArticleFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "ArticleCodePage.h"
 #include "DocumentText.h"
+#include "FileContents.h"
+#include "PlainText.h"
 #include "RtfText.h"
 #include "Segmenter.h"
 #include "SysUtils.h"
@@ -22,19 +20,8 @@ bool HasDocumentExtension(const std::string& fileName) {
     return ext == ".doc" || ext == ".docx" || ext == ".odt";
 }
 
-std::string ReadArticleFile(const std::string& fileName) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) throw EFOpenError("Cannot read " + fileName + ": " + std::strerror(errno));
-    std::string bytes;
-    char buffer[65536];
-    errno = 0;
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (failed) throw EReadError("Cannot read " + fileName + ": " + (error != 0 ? std::strerror(error) : "read error"));
-    return ArticleFileText(fileName, bytes);
+std::string ReadArticleFile(const std::filesystem::path& file) {
+    return ArticleFileText(FileNameForMessage(file), ReadFileContents(file));
 }
 
 std::string ArticleFileText(const std::string& fileName, const std::string& bytes) {
@@ -49,10 +36,11 @@ std::string ArticleFileText(const std::string& fileName, const std::string& byte
     // Rich text, recognised by its content as the pane's control recognises it; a file that
     // is not RTF after all is read as plain text, as the control falls back to.
     if (LooksLikeRtf(bytes)) return ArticleTextFromFile(RtfPlainText(bytes));
-    if (bytes.find('\0') != std::string::npos) {
-        throw EDocumentError("Cannot read " + fileName + ": it is not a text file (it holds NUL bytes)");
+    try {
+        return ArticleTextFromFile(PlainText(bytes));
+    } catch (const EDocumentError& e) {
+        throw EDocumentError("Cannot read " + fileName + ": " + e.Message());
     }
-    return ArticleTextFromFile(bytes);
 }
 
 }  // namespace corvelle

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ArticleCodePage.h"
+#include "Utf8.h"
+
 namespace corvelle {
 
 namespace {
@@ -20,7 +23,9 @@ bool IsSkippedDestination(std::string_view word) {
         "bkmkend", "pgdsctbl", "mmathPr", "listtext", "pntext", "pntxta", "pntxtb", "private", "nonshppict",
         "shpinst", "xe", "tc", "template", "userprops", "docvar", "operator", "author", "title", "subject",
         "keywords", "comment", "doccomm", "company", "category", "manager", "hlinkbase", "buptim",
-        "creatim", "printim", "revtim", "defchp", "defpap", "wgrffmtfilter", "fchars", "lchars"};
+        "creatim", "printim", "revtim", "defchp", "defpap", "wgrffmtfilter", "fchars", "lchars",
+        // What a writer gives readers without nested tables; the nested cells themselves are read.
+        "nonesttables"};
     for (std::string_view s : skipped)
         if (word == s) return true;
     return false;
@@ -98,6 +103,27 @@ private:
         if (!FState.Skip) FOut += static_cast<char>(c);
     }
 
+    // A \uN character: UTF-16 code units, a surrogate pair joined, converted to the code page.
+    void Unicode(uint32_t unit) {
+        if (FPendingFallback > 0) {
+            --FPendingFallback;  // a \u inside the fallback of another is fallback too
+            return;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            FHighSurrogate = unit;
+            return;
+        }
+        uint32_t cp = unit;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            cp = FHighSurrogate ? 0x10000 + ((FHighSurrogate - 0xD800) << 10) + (unit - 0xDC00) : 0xFFFD;
+        }
+        FHighSurrogate = 0;
+        if (FState.Skip) return;
+        std::string utf8;
+        AppendUtf8(utf8, cp == 0 ? 0xFFFD : cp);
+        FOut += cp < 0x80 ? utf8 : Utf8ToArticleCodePage(utf8);
+    }
+
     void Paragraph() {
         if (!FState.Skip) FOut += "\r\n";
     }
@@ -117,8 +143,10 @@ private:
                 case '_': Text('-'); return;
                 case '-': return;  // optional hyphen: not shown
                 case '*':
-                    // An ignorable destination: its text is not the document's.
-                    if (destinationStart) FState.Skip = true;
+                    // An ignorable destination: its text is not the document's. The properties
+                    // of a nested table row hold no text, only the row's end, which a reader of
+                    // nested tables takes.
+                    if (destinationStart && FIn.compare(FPos, 15, "\\nesttableprops") != 0) FState.Skip = true;
                     return;
                 case '\'': {
                     // Two hex digits; a cut-off escape yields nothing.
@@ -162,11 +190,11 @@ private:
             FPos = std::min(FIn.size(), FPos + static_cast<size_t>(number));  // binary data, never text
             return;
         }
-        if (word == "par" || word == "line" || word == "sect" || word == "page" || word == "row") {
+        if (word == "par" || word == "line" || word == "sect" || word == "page" || word == "row" || word == "nestrow") {
             Paragraph();
             return;
         }
-        if (word == "tab" || word == "cell") {
+        if (word == "tab" || word == "cell" || word == "nestcell") {
             Text('\t');
             return;
         }
@@ -175,13 +203,10 @@ private:
             return;
         }
         if (word == "u" && hasNumber) {
-            const int64_t code = number < 0 ? number + 65536 : number;
-            if (code < 0x80) {
-                // ASCII is the same in every code page: take it, skip the fallback.
-                Text(static_cast<unsigned char>(code));
-                FPendingFallback = FState.UnicodeSkip;
-            }
-            // Otherwise the fallback that follows stands for the character.
+            // The character itself, in the article code page; the fallback that follows is
+            // for readers without Unicode.
+            Unicode(uint32_t(number < 0 ? number + 65536 : number) & 0xFFFF);
+            FPendingFallback = FState.UnicodeSkip;
             return;
         }
         const int symbol = SymbolByte(word);
@@ -197,6 +222,7 @@ private:
     bool FStarted = false;
     bool FDone = false;
     int FPendingFallback = 0;
+    uint32_t FHighSurrogate = 0;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ texts come from the word processor, never from our reader.
 Comments are not in the corpus: the headless word processor fails to load a document holding
 one through the bridge. The reader's unit tests cover them.
 
-    ui/tests/corpus/make-corpus.py [FEATURE...]   # all features, or the ones named
+    articles/tests/corpus/make-corpus.py [FEATURE...]   # all features, or the ones named
 Needs soffice and the system python's uno module (Debian: libreoffice-writer-nogui python3-uno).
 """
 import base64

@@ -8,12 +8,14 @@
 //     documents (.doc) are refused with an error saying so;
 //   - rich text (any other file that begins "{\rtf", .rtf or not, as the pane's control decides)
 //     as the text the control holds after loading it (RtfText.h);
-//   - every other file as plain 8-bit text in the article code page (.txt and the like),
-//     refused when it holds NUL bytes (a binary file picked by mistake).
+//   - every other file as plain text (.txt and the like) as PlainText.h reads it: UTF-16 and
+//     UTF-8 converted to the article code page, refused when it holds binary data (a program
+//     or a picture picked by mistake).
 // The result is article text: line breaks CR LF and NormalizeArticleText applied, as the
 // pane's change handling stores it. Portable: no platform headers.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace corvelle {
@@ -29,7 +31,8 @@ bool HasDocumentExtension(const std::string& fileName);
 // when the file cannot be read, and EDocumentError ("Cannot read NAME: " and the document
 // reader's reason, such as "the document is damaged (...)", or "it is not a text file ...")
 // when its content cannot become an article.
-std::string ReadArticleFile(const std::string& fileName);
+// Any file name works (wide names on Windows); messages name the file by FileNameForMessage.
+std::string ReadArticleFile(const std::filesystem::path& file);
 
 // The same for a file whose bytes the caller already holds; fileName decides the type and
 // names the file in errors.
