@@ -121,9 +121,13 @@ private:
 // A worker's numbering of the words of one compared pair: article 2's words numbered from 0
 // in order of first appearance, article 1's words by those numbers.
 struct TArticleScanner::TWorkerIds {
-    std::vector<uint32_t> Local, Stamp;
+    struct TSlot {
+        uint32_t Tag, Local;
+    };
+    std::vector<TSlot> Slots;  // by word number: the local number when Tag is the current tag
     uint32_t Tag = 0;
     std::vector<uint32_t> Ids1, Ids2;
+    std::vector<int32_t> NextAbsent;  // per word of article 1: the first word from there on absent from article 2
 };
 
 TArticleScanner::TArticleScanner(const TScanSettings& settings)
@@ -401,24 +405,35 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigne
 // article 2: its comparison run, on the numbered words.
 int TArticleScanner::CountFound(const TArticle& one, const TArticle& two, TWorkerIds& s) const {
     if (++s.Tag == 0) {
-        std::fill(s.Stamp.begin(), s.Stamp.end(), 0);
+        std::fill(s.Slots.begin(), s.Slots.end(), TWorkerIds::TSlot{0, 0});
         s.Tag = 1;
     }
     uint32_t next = 0;
-    s.Ids2.clear();
-    for (uint32_t id : two.Ids) {
-        if (s.Stamp[id] != s.Tag) {
-            s.Stamp[id] = s.Tag;
-            s.Local[id] = next++;
-        }
-        s.Ids2.push_back(s.Local[id]);
+    s.Ids2.resize(two.Ids.size());
+    for (size_t i = 0; i < two.Ids.size(); ++i) {
+        TWorkerIds::TSlot& slot = s.Slots[two.Ids[i]];
+        if (slot.Tag != s.Tag) slot = {s.Tag, next++};
+        s.Ids2[i] = slot.Local;
     }
-    s.Ids1.clear();
-    for (uint32_t id : one.Ids) s.Ids1.push_back(s.Stamp[id] == s.Tag ? s.Local[id] : UINT32_MAX);
+    const size_t n1 = one.Ids.size();
+    s.Ids1.resize(n1);
+    s.NextAbsent.resize(n1 + 1);
+    s.NextAbsent[n1] = static_cast<int32_t>(n1);
+    for (size_t i = n1; i-- > 0;) {
+        const TWorkerIds::TSlot slot = s.Slots[one.Ids[i]];
+        const bool present = slot.Tag == s.Tag;
+        s.Ids1[i] = present ? slot.Local : UINT32_MAX;
+        s.NextAbsent[i] = present ? s.NextAbsent[i + 1] : static_cast<int32_t>(i);
+    }
     int32_t colorIndex = 0;
     TMatchSearch search(s.Ids1, s.Ids2, next, colorIndex);
     int searchPos = -1, matchFirst, matchLast;
-    ForEachWindow(one, [&](int first, int last) { search.FindMatch(first, last, searchPos, matchFirst, matchLast); });
+    ForEachWindow(one, [&](int first, int last) {
+        // A window of two words or more whose words but the last are not all in article 2
+        // is searched in vain and leaves the search where it was: no need to search it.
+        if (last > first && s.NextAbsent[static_cast<size_t>(first)] < last) return;
+        search.FindMatch(first, last, searchPos, matchFirst, matchLast);
+    });
     return search.PaintedCount2();
 }
 
@@ -430,10 +445,7 @@ std::vector<TScanPair> TArticleScanner::Run(const std::function<void()>& tick) {
 
     std::vector<TScanPair> compared(candidates.size());
     std::vector<TWorkerIds> ids(workers);
-    for (TWorkerIds& w : ids) {
-        w.Local.assign(static_cast<size_t>(FVocabulary.Count()), 0);
-        w.Stamp.assign(static_cast<size_t>(FVocabulary.Count()), 0);
-    }
+    for (TWorkerIds& w : ids) w.Slots.assign(static_cast<size_t>(FVocabulary.Count()), TWorkerIds::TSlot{0, 0});
     RunParallel(candidates.size(), workers, [&](size_t i, unsigned worker) {
         const auto [a, b] = candidates[i];
         const TArticle& first = FArticles[static_cast<size_t>(a)];

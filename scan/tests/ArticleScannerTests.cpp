@@ -41,6 +41,7 @@ struct TCase {
     int Unit;
     double Threshold;
     unsigned Threads;
+    bool NearCopies = false;  // families of near-copies instead of planted passages
 };
 
 void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
@@ -119,7 +120,10 @@ TEST_P(ScanDifferential, EqualsComparingEveryPairBothWays) {
     const TCase& c = GetParam();
     TArticleSetGenerator gen(c.Seed);
     std::vector<std::string> texts;
-    for (const std::string& raw : gen.Generate(c.Shape)) texts.push_back(ArticleTextFromFile(raw));
+    if (c.NearCopies)
+        gen.GenerateNearCopies(c.Shape, [&](std::string&& raw) { texts.push_back(ArticleTextFromFile(raw)); });
+    else
+        for (const std::string& raw : gen.Generate(c.Shape)) texts.push_back(ArticleTextFromFile(raw));
     TScanSettings settings;
     settings.MinLength = c.MinLength;
     settings.UnitKind = c.Unit;
@@ -169,6 +173,10 @@ const TCase kCases[] = {
     {"natural_words_min5", 10, Natural(40, 150, 400), 5, ukWords, 1, 2},
     {"natural_words_min5_threshold_0", 11, Natural(30, 100, 300), 5, ukWords, 0, 2},
     {"natural_sentences_min1", 12, Natural(30, 100, 300), 1, ukSentences, 1, 2},
+    {"near_copies_words_min6", 13, Natural(40, 80, 200), 6, ukWords, 1, 2, true},
+    {"near_copies_words_min6_threshold_30", 14, Natural(40, 80, 200), 6, ukWords, 30, 2, true},
+    {"near_copies_sentences_min2", 15, Natural(30, 80, 200), 2, ukSentences, 5, 2, true},
+    {"near_copies_wild_words_min3", 16, Wild(40, 60, 40), 3, ukWords, 1, 2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sets, ScanDifferential, testing::ValuesIn(kCases),
