@@ -312,8 +312,12 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigne
     }
     longBounds = TPairBounds();
 
-    // The short windows: each paints at most its own words, once.
-    std::vector<TWindowSource> sources;
+    // The short windows: each paints at most its own words, once, so all of an article's
+    // short windows together paint at most shortWords of them in any other article. The
+    // index numbers articles by rank, most such words first, so that a look-up can stop at
+    // the first article whose short windows could not reach the threshold on their own.
+    std::vector<uint32_t> shortWords(static_cast<size_t>(n), 0);
+    std::vector<std::vector<std::pair<uint64_t, uint32_t>>> shortKeys(static_cast<size_t>(n));
     uint32_t shortLengths = 0;
     for (int32_t a = 0; a < n; ++a) {
         const std::vector<uint32_t>& ids = FArticles[static_cast<size_t>(a)].Ids;
@@ -323,20 +327,36 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigne
             const int keyLength = std::min(length, kShortKeyCap);
             uint64_t state = SequenceSeed;
             for (int k = 0; k < keyLength; ++k) state = ExtendSequence(state, wordKeys[ids[static_cast<size_t>(first + k)]]);
-            sources.push_back(TWindowSource{FinishSequence(state, keyLength), a, false, static_cast<uint32_t>(length)});
+            shortKeys[static_cast<size_t>(a)].emplace_back(FinishSequence(state, keyLength), static_cast<uint32_t>(length));
+            shortWords[static_cast<size_t>(a)] = AddSaturating(shortWords[static_cast<size_t>(a)], static_cast<uint32_t>(length));
             shortLengths |= 1u << keyLength;
         });
     }
+    std::vector<int32_t> byRank(static_cast<size_t>(n));
+    for (int32_t a = 0; a < n; ++a) byRank[static_cast<size_t>(a)] = a;
+    std::stable_sort(byRank.begin(), byRank.end(), [&](int32_t x, int32_t y) {
+        return shortWords[static_cast<size_t>(x)] > shortWords[static_cast<size_t>(y)];
+    });
     TWindowIndex shortIndex;
-    shortIndex.Build(std::move(sources), workers, false);
+    {
+        std::vector<TWindowSource> sources;
+        for (int32_t rank = 0; rank < n; ++rank) {
+            for (const auto& [key, length] : shortKeys[static_cast<size_t>(byRank[static_cast<size_t>(rank)])])
+                sources.push_back(TWindowSource{key, rank, false, length});
+        }
+        shortKeys = {};
+        shortIndex.Build(std::move(sources), workers, false);
+    }
+    const uint32_t mostShortWords = n > 0 ? shortWords[static_cast<size_t>(byRank[0])] : 0;
 
-    // For each article B: the short windows of other articles found in B, and B's partners by
-    // long keys; a pair is compared when what one side can paint in B could reach the
-    // threshold (or the other side's bound does so in the other direction).
+    // For each article B: B's partners by long keys, which can paint at most what their long
+    // keys found plus all their short windows, and the articles whose short windows alone,
+    // found in B, could reach the threshold. A pair is compared when what one side can paint
+    // in the other could reach it.
     struct TScratch {
         std::vector<int32_t> Stamp;
-        std::vector<uint32_t> Short, Long;
-        std::vector<uint8_t> Seen;
+        std::vector<uint32_t> Short;
+        std::vector<uint8_t> Seen;  // a partner by long keys
         std::vector<int32_t> Touched;
         std::vector<std::pair<int32_t, int32_t>> Pairs;
     };
@@ -344,22 +364,25 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigne
     for (TScratch& s : scratch) {
         s.Stamp.assign(static_cast<size_t>(shortIndex.KeyCount()), -1);
         s.Short.assign(static_cast<size_t>(n), 0);
-        s.Long.assign(static_cast<size_t>(n), 0);
         s.Seen.assign(static_cast<size_t>(n), 0);
     }
     const double threshold = FSettings.Threshold;
     RunParallel(static_cast<size_t>(n), workers, [&](size_t bIndex, unsigned worker) {
         TScratch& s = scratch[worker];
         const int32_t b = static_cast<int32_t>(bIndex);
-        auto touch = [&s](int32_t a) {
-            if (!s.Seen[static_cast<size_t>(a)]) {
-                s.Seen[static_cast<size_t>(a)] = 1;
-                s.Touched.push_back(a);
-            }
-        };
         const std::vector<uint32_t>& ids = FArticles[bIndex].Ids;
         const size_t words = ids.size();
-        if (shortIndex.KeyCount() > 0)
+        auto worth = [&](uint32_t bound) {
+            return threshold <= 0 || bound == TPairBounds::kUnbounded ||
+                   (bound > 0 && ReachesPercent(std::min<int64_t>(bound, static_cast<int64_t>(words)), static_cast<int64_t>(words), threshold));
+        };
+        for (uint32_t k = partnerStart[bIndex]; k < partnerStart[bIndex + 1]; ++k) {
+            const auto [a, bound] = partners[k];
+            s.Seen[static_cast<size_t>(a)] = 1;
+            s.Touched.push_back(a);
+            if (worth(AddSaturating(bound, shortWords[static_cast<size_t>(a)]))) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        if (shortIndex.KeyCount() > 0 && worth(mostShortWords)) {
             for (size_t p = 0; p < words; ++p) {
                 uint64_t state = SequenceSeed;
                 const int most = static_cast<int>(std::min<size_t>(kShortKeyCap, words - p));
@@ -370,25 +393,20 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigne
                     if (id < 0 || s.Stamp[static_cast<size_t>(id)] == b) continue;
                     s.Stamp[static_cast<size_t>(id)] = b;
                     for (const TWindowSource& src : shortIndex.Sources(id)) {
-                        if (src.Article == b || !Paired(src.Article, b)) continue;
-                        touch(src.Article);
-                        s.Short[static_cast<size_t>(src.Article)] = AddSaturating(s.Short[static_cast<size_t>(src.Article)], src.Words);
+                        const int32_t a = byRank[static_cast<size_t>(src.Article)];
+                        if (!worth(shortWords[static_cast<size_t>(a)])) break;  // nor any after it
+                        if (a == b || s.Seen[static_cast<size_t>(a)] || !Paired(a, b)) continue;
+                        if (s.Short[static_cast<size_t>(a)] == 0) s.Touched.push_back(a);
+                        s.Short[static_cast<size_t>(a)] = AddSaturating(s.Short[static_cast<size_t>(a)], src.Words);
                     }
                 }
             }
-        for (uint32_t k = partnerStart[bIndex]; k < partnerStart[bIndex + 1]; ++k) {
-            touch(partners[k].first);
-            s.Long[static_cast<size_t>(partners[k].first)] = partners[k].second;
         }
         for (int32_t a : s.Touched) {
             const size_t ai = static_cast<size_t>(a);
-            const uint32_t bound = AddSaturating(s.Long[ai], s.Short[ai]);
-            const bool worth = threshold <= 0 || bound == TPairBounds::kUnbounded ||
-                               (bound > 0 && ReachesPercent(std::min<int64_t>(bound, static_cast<int64_t>(words)),
-                                                            static_cast<int64_t>(words), threshold));
-            if (worth) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
+            if (!s.Seen[ai] && worth(s.Short[ai])) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
             s.Seen[ai] = 0;
-            s.Short[ai] = s.Long[ai] = 0;
+            s.Short[ai] = 0;
         }
         s.Touched.clear();
         ++FProgress.ArticlesIndexed;
