@@ -124,18 +124,19 @@ std::string IndexPage(const std::vector<TScanPair>& rows, const std::vector<std:
            (archived ? " (no two archive articles are paired)" : "") + ", " + Grouped(compared) +
            " compared (the others share no passage), " + Grouped(static_cast<int64_t>(rows.size())) + " at or above " +
            HtmlEscape(Percent(threshold)) + " %; minimum length of the matching parts " + MinimumText(options) + ".</p>\n";
-    out += "<div class=\"scroll\"><table class=\"pairs\"><tr><th>% of 1 in 2</th><th>% of 2 in 1</th><th>Words 1</th>"
-           "<th>Words 2</th><th class=\"name\">Article 1</th><th class=\"name\">Article 2</th><th class=\"name\">Report</th></tr>\n";
+    out += "<div class=\"scroll\"><table class=\"pairs\"><tr><th class=\"name\">Report</th><th>% of 1 in 2</th>"
+           "<th>% of 2 in 1</th><th class=\"name\">Article 1</th><th class=\"name\">Article 2</th><th class=\"words\">Words 1</th>"
+           "<th class=\"words\">Words 2</th></tr>\n";
     for (size_t i = 0; i < rows.size(); ++i) {
         const TScanPair& p = rows[i];
         const std::string report = !p.Compared ? "nothing shared"
                                    : written[i] ? "<a href=\"" + PairPageName(p) + "\">open</a>"
                                                 : std::string("not written");
-        out += "<tr><td>" + std::to_string(TComparisonEngine::ShownPercent(p.Found1, p.Words1)) + " %</td><td>" +
-               std::to_string(TComparisonEngine::ShownPercent(p.Found2, p.Words2)) + " %</td><td>" +
-               std::to_string(p.Words1) + "</td><td>" + std::to_string(p.Words2) + "</td><td class=\"name file\">" +
-               name(p.First) + "</td><td class=\"name file\">" + name(p.Second) + "</td><td class=\"name\">" + report +
-               "</td></tr>\n";
+        out += "<tr><td class=\"name\">" + report + "</td><td>" +
+               std::to_string(TComparisonEngine::ShownPercent(p.Found1, p.Words1)) + " %</td><td>" +
+               std::to_string(TComparisonEngine::ShownPercent(p.Found2, p.Words2)) + " %</td><td class=\"name file\">" +
+               name(p.First) + "</td><td class=\"name file\">" + name(p.Second) + "</td><td class=\"words\">" +
+               std::to_string(p.Words1) + "</td><td class=\"words\">" + std::to_string(p.Words2) + "</td></tr>\n";
     }
     out += "</table></div>\n";
     if (!unreadable.empty()) {

@@ -33,8 +33,11 @@ const char* const kStyle =
     "div.scroll{overflow-x:auto;max-width:100%}"
     "table.pairs{border-collapse:collapse}"
     "table.pairs th,table.pairs td{border:1px solid #999;padding:2px 8px;text-align:right;white-space:nowrap}"
+    "table.pairs th{white-space:normal;vertical-align:bottom}"
     "table.pairs th.name,table.pairs td.name{text-align:left}"
-    "table.pairs td.file{white-space:normal;overflow-wrap:anywhere;min-width:8em}";
+    "table.pairs td.file{white-space:normal;overflow-wrap:anywhere;min-width:7em}"
+    "@media (max-width:600px){body{margin:6px}table.pairs th,table.pairs td{padding:2px 3px}"
+    "table.pairs .words{display:none}}";
 
 std::string Utf8(const std::string& text, TToUtf8 convert) { return convert ? convert(text) : text; }
 
