@@ -38,14 +38,6 @@ int CompareFractions(int64_t found1, int64_t words1, int64_t found2, int64_t wor
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
-uint64_t Mix(uint64_t x) {
-    x ^= x >> 30;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 27;
-    x *= 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
 uint32_t AddSaturating(uint32_t a, uint32_t b) {
     return a > TPairBounds::kUnbounded - b ? TPairBounds::kUnbounded : a + b;
 }
@@ -70,7 +62,7 @@ void ForEachSequenceKey(const std::vector<uint32_t>& ids, const std::vector<uint
     uint64_t h = 0;
     for (size_t i = 0; i < k; ++i) h = h * kBase + wordKeys[ids[i]];
     for (size_t p = 0;; ++p) {
-        f(p, Mix(h));
+        f(p, MixKey(h));
         if (p + k >= n) break;
         h = (h - wordKeys[ids[p]] * top) * kBase + wordKeys[ids[p + k]];
     }
@@ -189,7 +181,7 @@ void TArticleScanner::ForEachWindow(const TArticle& article, F window) const {
 
 std::vector<uint64_t> TArticleScanner::WordKeys() const {
     std::vector<uint64_t> keys(static_cast<size_t>(FVocabulary.Count()));
-    for (size_t id = 0; id < keys.size(); ++id) keys[id] = Mix(id * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
+    for (size_t id = 0; id < keys.size(); ++id) keys[id] = MixKey(id * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull);
     return keys;
 }
 

@@ -6,6 +6,14 @@
 namespace corvelle {
 namespace {
 
+// The words of a text, its first word painted in a colour.
+void ParseFirstWordPainted(const std::string& text, int32_t color, TListWords& words) {
+    TListSentences s;
+    TListParagraphs p;
+    ParseArticle(text, words, s, p);
+    words.Items(0)->Color = color;
+}
+
 TEST(ComparisonReport, EscapesTextAndDropsControlCharacters) {
     EXPECT_EQ(HtmlEscape("<a href=\"x\">Tom & Jerry's</a>"), "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#39;s&lt;/a&gt;");
     EXPECT_EQ(HtmlEscape(std::string("a\tb\r\nc\x01\x7F\xE9", 9)), "a\tb\r\nc&#xFFFD;&#xFFFD;\xE9");
@@ -19,10 +27,7 @@ TEST(ComparisonReport, PagesAreUtf8WithTextAndNamesConverted) {
 
     const std::string text = "caf\xE9 cr\xE8me";
     TListWords words;
-    TListSentences s;
-    TListParagraphs p;
-    ParseArticle(text, words, s, p);
-    words.Items(0)->Color = 0xFFFF00;
+    ParseFirstWordPainted(text, 0xFFFF00, words);
     TComparisonReport r;
     r.Article1 = {"na\xEFve.txt", &text, &words, 1, 1};
     r.Article2 = {"\xC3\xA9t\xC3\xA9.txt", &text, &words, 1, 1};
@@ -87,10 +92,7 @@ TEST(ComparisonReport, PaintsRunsInThePaletteAndKeepsEveryCharacter) {
 TEST(ComparisonReport, ColoursOutsideThePaletteAreWrittenInline) {
     const std::string text = "a";
     TListWords words;
-    TListSentences s;
-    TListParagraphs p;
-    ParseArticle(text, words, s, p);
-    words.Items(0)->Color = 0x123456;
+    ParseFirstWordPainted(text, 0x123456, words);
     TComparisonReport r;
     r.Article1 = r.Article2 = {"a", &text, &words, 1, 1};
     EXPECT_NE(ComparisonReportHtml(r).find("<b style=\"background:#563412\">a</b>"), std::string::npos);
