@@ -28,8 +28,8 @@ public:
     // advanced by FindMatch. The lists and texts are not changed until StoreColors.
     TMatchSearch(const std::string& text1, const TListWords& words1, const std::string& text2,
                  const TListWords& words2, int32_t& colorIndex);
-    // The same for freshly parsed articles (no colours) given as word ids: article 2's ids are
-    // 0..idCount-1, and an article-1 word absent from article 2 has any id from idCount on.
+    // The same for freshly parsed articles (no colours) given as word ids: article 2's ids lie
+    // in 0..idCount-1, and an article-1 word absent from article 2 has any id from idCount on.
     // Callers that compare many articles number the words once for all of them.
     TMatchSearch(std::span<const uint32_t> ids1, std::span<const uint32_t> ids2, uint32_t idCount, int32_t& colorIndex);
 

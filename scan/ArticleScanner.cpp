@@ -110,16 +110,17 @@ private:
     size_t FUsed = 0, FSize = 0;
 };
 
-// A worker's numbering of the words of one compared pair: article 2's words numbered from 0
-// in order of first appearance, article 1's words by those numbers.
+// A worker's numbering of the words of one compared pair, from 0 in order of first appearance.
 struct TArticleScanner::TWorkerIds {
     struct TSlot {
         uint32_t Tag, Local;
     };
-    std::vector<TSlot> Slots;  // by word number: the local number when Tag is the current tag
+    std::vector<TSlot> Slots;  // by word number: the pair's number when Tag is the current tag
     uint32_t Tag = 0;
-    std::vector<uint32_t> Ids1, Ids2;
-    std::vector<int32_t> NextAbsent;  // per word of article 1: the first word from there on absent from article 2
+    std::vector<uint32_t> First, Second;  // each article's words by the pair's numbers
+    std::vector<uint8_t> In;              // by the pair's number: 1 in First, 2 in Second
+    std::vector<uint32_t> Ids1;           // article 1's numbers, those absent from article 2 out of range
+    std::vector<int32_t> NextAbsent;      // per word of article 1: the first word from there on absent from article 2
 };
 
 TArticleScanner::TArticleScanner(const TScanSettings& settings)
@@ -411,32 +412,50 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigne
     return pairs;
 }
 
-// The words of `two` that the Compare command paints with `one` as article 1 and `two` as
-// article 2: its comparison run, on the numbered words.
-int TArticleScanner::CountFound(const TArticle& one, const TArticle& two, TWorkerIds& s) const {
+// Both runs of a pair on the words numbered for the pair alone, First's words first: found2
+// is what the Compare command paints in Second with First as article 1, found1 the reverse.
+void TArticleScanner::ComparePair(const TArticle& first, const TArticle& second, TWorkerIds& s, int& found1,
+                                  int& found2) const {
     if (++s.Tag == 0) {
         std::fill(s.Slots.begin(), s.Slots.end(), TWorkerIds::TSlot{0, 0});
         s.Tag = 1;
     }
-    uint32_t next = 0;
-    s.Ids2.resize(two.Ids.size());
-    for (size_t i = 0; i < two.Ids.size(); ++i) {
-        TWorkerIds::TSlot& slot = s.Slots[two.Ids[i]];
-        if (slot.Tag != s.Tag) slot = {s.Tag, next++};
-        s.Ids2[i] = slot.Local;
-    }
-    const size_t n1 = one.Ids.size();
+    uint32_t count = 0;
+    s.In.clear();
+    auto number = [&](const TArticle& article, std::vector<uint32_t>& local, uint8_t bit) {
+        local.resize(article.Ids.size());
+        for (size_t i = 0; i < article.Ids.size(); ++i) {
+            TWorkerIds::TSlot& slot = s.Slots[article.Ids[i]];
+            if (slot.Tag != s.Tag) {
+                slot = {s.Tag, count++};
+                s.In.push_back(0);
+            }
+            local[i] = slot.Local;
+            s.In[slot.Local] |= bit;
+        }
+    };
+    number(first, s.First, 1);
+    number(second, s.Second, 2);
+    found2 = CountFound(first, s.First, s.Second, count, 2, s);
+    found1 = CountFound(second, s.Second, s.First, count, 1, s);
+}
+
+// The words of article 2 that the Compare command paints with `one` as article 1: its
+// comparison run on the pair's word numbers (ids1 of `one`, ids2 of article 2, those of
+// article 2 marked by `in2` in s.In).
+int TArticleScanner::CountFound(const TArticle& one, const std::vector<uint32_t>& ids1, const std::vector<uint32_t>& ids2,
+                                uint32_t count, uint8_t in2, TWorkerIds& s) const {
+    const size_t n1 = ids1.size();
     s.Ids1.resize(n1);
     s.NextAbsent.resize(n1 + 1);
     s.NextAbsent[n1] = static_cast<int32_t>(n1);
     for (size_t i = n1; i-- > 0;) {
-        const TWorkerIds::TSlot slot = s.Slots[one.Ids[i]];
-        const bool present = slot.Tag == s.Tag;
-        s.Ids1[i] = present ? slot.Local : UINT32_MAX;
+        const bool present = (s.In[ids1[i]] & in2) != 0;
+        s.Ids1[i] = present ? ids1[i] : UINT32_MAX;
         s.NextAbsent[i] = present ? s.NextAbsent[i + 1] : static_cast<int32_t>(i);
     }
     int32_t colorIndex = 0;
-    TMatchSearch search(s.Ids1, s.Ids2, next, colorIndex);
+    TMatchSearch search(s.Ids1, ids2, count, colorIndex);
     int searchPos = -1, matchFirst, matchLast;
     ForEachWindow(one, [&](int first, int last) {
         // A window of two words or more whose words but the last are not all in article 2
@@ -465,8 +484,7 @@ std::vector<TScanPair> TArticleScanner::Run(const std::function<void()>& tick) {
         pair.Second = b;
         pair.Words1 = static_cast<int32_t>(first.Ids.size());
         pair.Words2 = static_cast<int32_t>(second.Ids.size());
-        pair.Found2 = CountFound(first, second, ids[worker]);
-        pair.Found1 = CountFound(second, first, ids[worker]);
+        ComparePair(first, second, ids[worker], pair.Found1, pair.Found2);
         pair.Compared = true;
         ++FProgress.PairsCompared;
     }, tick);

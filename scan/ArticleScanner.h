@@ -105,7 +105,9 @@ private:
     void AddLongKeyBounds(const std::vector<uint64_t>& wordKeys, class TPairBounds& bounds, unsigned workers,
                           const std::function<void()>& tick) const;
     std::vector<std::pair<int32_t, int32_t>> CandidatePairs(unsigned workers, const std::function<void()>& tick);
-    int CountFound(const TArticle& one, const TArticle& two, TWorkerIds& scratch) const;
+    void ComparePair(const TArticle& first, const TArticle& second, TWorkerIds& scratch, int& found1, int& found2) const;
+    int CountFound(const TArticle& one, const std::vector<uint32_t>& ids1, const std::vector<uint32_t>& ids2, uint32_t count,
+                   uint8_t in2, TWorkerIds& scratch) const;
 
     TScanSettings FSettings;
     std::vector<TArticle> FArticles;
