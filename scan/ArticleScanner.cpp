@@ -19,6 +19,8 @@ constexpr int kLongKeyCap = 16;
 constexpr int kShortKeyCap = 4;
 // Long keys held at once, by default, while a slice of the key space is sorted (16 bytes each).
 constexpr size_t kKeysPerPass = size_t{3} << 20;
+// Passes over the key space at most, by default.
+constexpr size_t kMostPasses = 8;
 // Slices of one pass sorted and read on the workers.
 constexpr size_t kBuckets = 256;
 
@@ -206,7 +208,10 @@ void TArticleScanner::AddLongKeyBounds(const std::vector<uint64_t>& wordKeys, TP
 
     size_t total = 0;
     for (const TArticle& a : FArticles) total += a.Ids.size() >= static_cast<size_t>(length) ? a.Ids.size() - length + 1 : 0;
-    const size_t perPass = FSettings.KeysPerPass ? FSettings.KeysPerPass : kKeysPerPass;
+    // Every pass hashes all articles: beyond kMostPasses, the slices grow instead, so that
+    // time stays linear in the words while memory takes a fixed share of them.
+    const size_t perPass = FSettings.KeysPerPass ? FSettings.KeysPerPass
+                                                 : std::max(kKeysPerPass, (total + kMostPasses - 1) / kMostPasses);
     const uint64_t passes = std::max<uint64_t>(1, (total + perPass - 1) / perPass);
     auto passOf = [passes](uint64_t key) { return ((key >> 32) * passes) >> 32; };
     auto bucketOf = [](uint64_t key) { return static_cast<size_t>((key >> 24) & (kBuckets - 1)); };
