@@ -32,8 +32,9 @@ int ParseUnit(const std::string& value) {
 
 }  // namespace
 
-TComparisonOptions TakeComparisonOptions(OptionParser& options) {
+TComparisonOptions TakeComparisonOptions(OptionParser& options, int defaultMin) {
     TComparisonOptions out;
+    out.MinLength = defaultMin;
     std::string value;
     if (options.Value("--min", value)) out.MinLength = ParseMinimum(value);
     if (options.Value("--unit", value)) out.UnitKind = ParseUnit(value);
@@ -48,13 +49,29 @@ const char* UnitName(int unitKind) {
     }
 }
 
-int ArticleCodePage() {
 #ifdef _WIN32
-    return static_cast<int>(GetACP());
-#else
-    return 1252;
-#endif
+namespace {
+
+std::string AnsiToUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (wide <= 0) return text;
+    std::wstring w(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, out.data(), size, nullptr, nullptr);
+    return out;
 }
+
+}  // namespace
+
+std::string ArticleTextToUtf8(const std::string& text) { return AnsiToUtf8(text); }
+std::string FileNameToUtf8(const std::string& name) { return AnsiToUtf8(name); }
+#else
+std::string ArticleTextToUtf8(const std::string& text) { return Cp1252ToUtf8(text); }
+std::string FileNameToUtf8(const std::string& name) { return IsValidUtf8(name) ? name : Cp1252ToUtf8(name); }
+#endif
 
 TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& name1, const std::string& name2,
                            const TComparisonOptions& options) {
@@ -66,7 +83,8 @@ TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& n
     const int words2 = engine.FWords2.Count();
     for (int i = 0; i < words2; ++i) r.DuplicateWords += engine.FWords2.Items(i)->Color != NoHighlight;
     r.ShownPercent = TComparisonEngine::ShownPercent(r.DuplicateWords, words2);
-    r.CodePage = ArticleCodePage();
+    r.TextToUtf8 = &ArticleTextToUtf8;
+    r.NameToUtf8 = &FileNameToUtf8;
     return r;
 }
 

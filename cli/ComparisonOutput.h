@@ -16,12 +16,16 @@ struct TComparisonOptions {
     int UnitKind = ukWords;
 };
 
-// Takes "--min N" (a whole number, at least 1) and "--unit words|sentences|paragraphs".
-TComparisonOptions TakeComparisonOptions(OptionParser& options);
+// Takes "--min N" (a whole number, at least 1; defaultMin when not given) and
+// "--unit words|sentences|paragraphs".
+TComparisonOptions TakeComparisonOptions(OptionParser& options, int defaultMin = 1);
 const char* UnitName(int unitKind);
 
-// The code page article texts are held in: the system's on Windows, Windows-1252 elsewhere.
-int ArticleCodePage();
+// Article text (the system code page on Windows, Windows-1252 elsewhere) in UTF-8.
+std::string ArticleTextToUtf8(const std::string& text);
+// A file name as the program holds it (the system code page on Windows; the file system's
+// bytes elsewhere, taken as UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise) in UTF-8.
+std::string FileNameToUtf8(const std::string& name);
 
 // The page of a comparison the engine has just run, article 1 and 2 named as given.
 TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& name1, const std::string& name2,

@@ -1,5 +1,6 @@
 // corvelle-cli scan: every pair of a folder of articles compared both ways, the pairs at or
 // above a threshold listed, as text, JSON or CSV, and optionally as web pages.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -60,47 +61,135 @@ std::string PercentOf(int found, int words) {
     return buf;
 }
 
-// The page of one listed pair: the comparison with the larger percentage, the other in a note.
-std::string PairPage(const TScanPair& p, const std::string& first, const std::string& second,
-                     const TComparisonEngine& ofSecond, const TComparisonEngine& ofFirst, const TComparisonOptions& options) {
-    const bool secondLarger = p.SecondLarger();
-    TComparisonReport report = secondLarger ? ReportOf(ofSecond, first, second, options) : ReportOf(ofFirst, second, first, options);
-    const std::string& otherName = secondLarger ? first : second;
-    const std::string& otherIn = secondLarger ? second : first;
-    const int found = secondLarger ? p.Found1 : p.Found2, words = secondLarger ? p.Words1 : p.Words2;
-    report.Notes.push_back("The other way round: " + std::to_string(TComparisonEngine::ShownPercent(found, words)) + " % (" +
-                           std::to_string(found) + " of " + std::to_string(words) + " words) of " + otherName +
-                           " is found in " + otherIn + ".");
+// Pages a run may write unless --max-pages says otherwise.
+constexpr int64_t kDefaultMaxPages = 2000;
+// The scan's default minimum: a phrase, as text-reuse tools commonly take it, not a word.
+constexpr int kScanDefaultMin = 6;
+
+int64_t ParseMaxPages(const std::string& value) {
+    int64_t n = 0;
+    const bool digits = !value.empty() && value.size() <= 12 && value.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) throw UsageError{"--max-pages needs a whole number of pages, not '" + value + "'"};
+    for (char c : value) n = n * 10 + (c - '0');
+    return n;
+}
+
+// "1,234": counts in messages.
+std::string Grouped(int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string MinimumText(const TComparisonOptions& options) {
+    const std::string plural = UnitName(options.UnitKind);
+    return CountOf(options.MinLength, plural.substr(0, plural.size() - 1).c_str(), plural.c_str());
+}
+
+// The page of one listed pair, article 1 and 2 in the order of the index: the comparison of
+// First as article 1, the other way round in a note. The files are read again, so the scan
+// never has to keep every article's text.
+std::string PairPage(const std::string& first, const std::string& second, const TComparisonOptions& options) {
+    TComparisonEngine ofSecond, ofFirst;
+    const std::string text1 = ReadArticleFile(PathOfName(first)), text2 = ReadArticleFile(PathOfName(second));
+    for (TComparisonEngine* e : {&ofSecond, &ofFirst}) {
+        e->SetText1(e == &ofSecond ? text1 : text2);
+        e->SetText2(e == &ofSecond ? text2 : text1);
+        e->FMinLength = options.MinLength;
+        e->FUnitKind = options.UnitKind;
+    }
+    ofSecond.RunComparison();
+    const int found1 = ofFirst.RunComparison();
+    TComparisonReport report = ReportOf(ofSecond, first, second, options);
+    report.IndexLink = "index.html";
+    const int words1 = ofFirst.FWords2.Count();
+    report.Notes.push_back("The other way round: " + std::to_string(TComparisonEngine::ShownPercent(found1, words1)) + " % (" +
+                           std::to_string(found1) + " of " + CountOf(words1, "word", "words") + ") of article 1 is found in article 2.");
     return ComparisonReportHtml(report);
 }
 
-std::string IndexPage(const std::vector<TScanPair>& rows, const std::vector<std::string>& names,
-                      const std::vector<TUnreadable>& unreadable, const TComparisonOptions& options, double threshold,
-                      int64_t compared) {
+std::string IndexPage(const std::vector<TScanPair>& rows, const std::vector<std::string>& names, size_t archived,
+                      const std::vector<TUnreadable>& unreadable, const std::vector<uint8_t>& written,
+                      const TComparisonOptions& options, double threshold, int64_t pairs, int64_t compared) {
     const size_t n = names.size();
-    std::string out = HtmlPageStart("Corvelle: scan of " + std::to_string(n) + " articles", ArticleCodePage());
-    out += "<h1>Duplicate content between " + std::to_string(n) + " articles</h1>\n<p class=\"note\">" +
-           std::to_string(n * (n ? n - 1 : 0) / 2) + " pairs, " + std::to_string(compared) +
-           " compared (the others share no passage), " + std::to_string(rows.size()) + " at or above " +
-           HtmlEscape(Percent(threshold)) + " %; minimum length of the matching parts " + std::to_string(options.MinLength) +
-           " " + UnitName(options.UnitKind) + ".</p>\n";
-    out += "<table class=\"pairs\"><tr><th>% of 1 in 2</th><th>% of 2 in 1</th><th>Words 1</th><th>Words 2</th>"
-           "<th>Article 1</th><th>Article 2</th><th>Report</th></tr>\n";
-    for (const TScanPair& p : rows) {
-        out += "<tr><td>" + std::to_string(TComparisonEngine::ShownPercent(p.Found1, p.Words1)) + " %</td><td>" +
-               std::to_string(TComparisonEngine::ShownPercent(p.Found2, p.Words2)) + " %</td><td>" +
-               std::to_string(p.Words1) + "</td><td>" + std::to_string(p.Words2) + "</td><td class=\"name\">" +
-               HtmlEscape(names[static_cast<size_t>(p.First)]) + "</td><td class=\"name\">" +
-               HtmlEscape(names[static_cast<size_t>(p.Second)]) + "</td><td class=\"name\">" +
-               (p.Compared ? "<a href=\"" + PairPageName(p) + "\">open</a>" : std::string("nothing shared")) + "</td></tr>\n";
+    auto name = [&](int32_t i) { return HtmlEscape(FileNameToUtf8(names[static_cast<size_t>(i)])); };
+    const std::string articles = archived ? CountOf(static_cast<int64_t>(n - archived), "new article", "new articles") +
+                                                " and " + CountOf(static_cast<int64_t>(archived), "archive article", "archive articles")
+                                          : CountOf(static_cast<int64_t>(n), "article", "articles");
+    std::string out = HtmlPageStart("Corvelle: scan of " + articles);
+    out += "<h1>Duplicate content between " + articles + "</h1>\n<p class=\"note\">" + CountOf(pairs, "pair", "pairs") +
+           (archived ? " (no two archive articles are paired)" : "") + ", " + Grouped(compared) +
+           " compared (the others share no passage), " + Grouped(static_cast<int64_t>(rows.size())) + " at or above " +
+           HtmlEscape(Percent(threshold)) + " %; minimum length of the matching parts " + MinimumText(options) + ".</p>\n";
+    out += "<div class=\"scroll\"><table class=\"pairs\"><tr><th class=\"name\">Report</th><th>% of 1 in 2</th>"
+           "<th>% of 2 in 1</th><th class=\"name\">Article 1</th><th class=\"name\">Article 2</th><th class=\"words\">Words 1</th>"
+           "<th class=\"words\">Words 2</th></tr>\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TScanPair& p = rows[i];
+        const std::string report = !p.Compared ? "nothing shared"
+                                   : written[i] ? "<a href=\"" + PairPageName(p) + "\">open</a>"
+                                                : std::string("not written");
+        out += "<tr><td class=\"name\">" + report + "</td><td>" +
+               std::to_string(TComparisonEngine::ShownPercent(p.Found1, p.Words1)) + " %</td><td>" +
+               std::to_string(TComparisonEngine::ShownPercent(p.Found2, p.Words2)) + " %</td><td class=\"name file\">" +
+               name(p.First) + "</td><td class=\"name file\">" + name(p.Second) + "</td><td class=\"words\">" +
+               std::to_string(p.Words1) + "</td><td class=\"words\">" + std::to_string(p.Words2) + "</td></tr>\n";
     }
-    out += "</table>\n";
+    out += "</table></div>\n";
     if (!unreadable.empty()) {
         out += "<h1>Files not read</h1>\n<ul>";
-        for (const TUnreadable& u : unreadable) out += "<li>" + HtmlEscape(u.File) + ": " + HtmlEscape(u.Error) + "</li>";
+        for (const TUnreadable& u : unreadable)
+            out += "<li>" + HtmlEscape(FileNameToUtf8(u.File)) + ": " + HtmlEscape(FileNameToUtf8(u.Error)) + "</li>";
         out += "</ul>\n";
     }
     return out + HtmlPageEnd();
+}
+
+// Writes a page for every compared row and the index; a page that cannot be made (a file
+// changed or gone since it was read) is reported once and marked in the index.
+void WriteHtml(const std::string& htmlDir, const std::vector<TScanPair>& rows, const std::vector<std::string>& names,
+               size_t archived, std::vector<TUnreadable> unreadable, const TComparisonOptions& options, double threshold,
+               int64_t pairs, int64_t compared, int64_t maxPages) {
+    int64_t pages = 0;
+    for (const TScanPair& p : rows) pages += p.Compared;
+    if (pages > maxPages)
+        throw UsageError{"the scan lists " + Grouped(pages) + " pairs, so --html would write " + Grouped(pages) +
+                         " pages, more than the limit of " + Grouped(maxPages) +
+                         "; nothing was written. Narrow the run with a longer --min (now " + MinimumText(options) +
+                         ") or a higher --threshold (now " + Percent(threshold) + " %), or raise the limit with --max-pages N."};
+    std::error_code error;
+    std::filesystem::create_directories(PathOfName(htmlDir), error);
+    if (error || !std::filesystem::is_directory(PathOfName(htmlDir), error))
+        throw UsageError{"cannot create the folder " + htmlDir + (error ? ": " + error.message() : std::string())};
+    std::vector<uint8_t> written(rows.size(), 0);
+    std::vector<std::string> errors(rows.size());
+    RunParallel(rows.size(), WorkerCount(0), [&](size_t i, unsigned) {
+        const TScanPair& p = rows[i];
+        if (!p.Compared) return;
+        std::string page;
+        try {
+            page = PairPage(names[static_cast<size_t>(p.First)], names[static_cast<size_t>(p.Second)], options);
+        } catch (const Exception& e) {
+            errors[i] = e.Message();
+            return;
+        } catch (const UsageError& e) {
+            errors[i] = e.Message;
+            return;
+        }
+        WriteFileBytes(PathOfName(JoinName(htmlDir, PairPageName(p))), page);
+        written[i] = 1;
+    });
+    std::vector<std::string> reported;
+    for (const std::string& e : errors)
+        if (!e.empty() && std::find(reported.begin(), reported.end(), e) == reported.end()) {
+            reported.push_back(e);
+            std::fprintf(stderr, "corvelle-cli: page not written: %s\n", e.c_str());
+        }
+    WriteFileBytes(PathOfName(JoinName(htmlDir, "index.html")),
+                   IndexPage(rows, names, archived, unreadable, written, options, threshold, pairs, compared));
 }
 
 int Run(const Args& args) {
@@ -111,36 +200,31 @@ int Run(const Args& args) {
     std::string value, htmlDir;
     const double threshold = options.Value("--threshold", value) ? ParseThreshold(value) : 1.0;
     const bool html = options.Value("--html", htmlDir);
-    const TComparisonOptions comparison = TakeComparisonOptions(options);
+    const int64_t maxPages = options.Value("--max-pages", value) ? ParseMaxPages(value) : kDefaultMaxPages;
+    Args archivePaths;
+    while (options.Value("--against", value)) archivePaths.push_back(value);
+    const TComparisonOptions comparison = TakeComparisonOptions(options, kScanDefaultMin);
     const Args paths = options.Positional(1, SIZE_MAX);
     if (json && csv) throw UsageError{"--json and --csv exclude each other"};
     if (html) {
         std::error_code error;
-        std::filesystem::create_directories(PathOfName(htmlDir), error);
-        if (error || !std::filesystem::is_directory(PathOfName(htmlDir), error))
-            throw UsageError{"cannot create the folder " + htmlDir + (error ? ": " + error.message() : std::string())};
+        if (std::filesystem::exists(PathOfName(htmlDir), error) && !std::filesystem::is_directory(PathOfName(htmlDir), error))
+            throw UsageError{"cannot create the folder " + htmlDir + ": a file of that name is in the way"};
     }
 
+    // New articles first, then the archive's (a file named in both is a new article).
     TArticleFileList list = ListArticleFiles(paths, recursive);
+    const size_t newFiles = list.Files.size();
+    {
+        TArticleFileList archive = ListArticleFiles(archivePaths, recursive);
+        for (std::string& f : archive.Files)
+            if (std::find(list.Files.begin(), list.Files.begin() + static_cast<std::ptrdiff_t>(newFiles), f) ==
+                list.Files.begin() + static_cast<std::ptrdiff_t>(newFiles))
+                list.Files.push_back(std::move(f));
+        list.Unreadable.insert(list.Unreadable.end(), archive.Unreadable.begin(), archive.Unreadable.end());
+    }
     TScanProgressLine progress;
     const unsigned workers = WorkerCount(0);
-
-    // Read every file; one that fails is reported and left out.
-    std::vector<std::string> texts(list.Files.size()), errors(list.Files.size());
-    std::vector<uint8_t> failed(list.Files.size(), 0);
-    std::atomic<size_t> read{0};
-    RunParallel(list.Files.size(), workers, [&](size_t i, unsigned) {
-        try {
-            texts[i] = ReadArticleFile(PathOfName(list.Files[i]));
-        } catch (const Exception& e) {
-            errors[i] = e.Message();
-            failed[i] = 1;
-        } catch (const std::exception& e) {
-            errors[i] = "Cannot read " + list.Files[i] + ": " + e.what();
-            failed[i] = 1;
-        }
-        ++read;
-    }, [&] { progress.FilesRead(read, list.Files.size()); });
 
     TScanSettings settings;
     settings.MinLength = comparison.MinLength;
@@ -148,44 +232,60 @@ int Run(const Args& args) {
     settings.Threshold = threshold;
     TArticleScanner scanner(settings);
     std::vector<std::string> names;
-    for (size_t i = 0; i < list.Files.size(); ++i) {
-        if (failed[i]) {
-            list.Unreadable.push_back({list.Files[i], errors[i]});  // the reader's message names the file
-            continue;
+    size_t archived = 0;
+
+    // Files are read on all cores a batch at a time and only their words kept; one that
+    // fails is reported and left out.
+    const size_t batch = 64 * size_t{workers};
+    std::atomic<size_t> read{0};
+    for (size_t from = 0; from < list.Files.size(); from += batch) {
+        const size_t count = std::min(batch, list.Files.size() - from);
+        std::vector<std::string> texts(count), errors(count);
+        std::vector<uint8_t> failed(count, 0);
+        RunParallel(count, workers, [&](size_t i, unsigned) {
+            const std::string& file = list.Files[from + i];
+            try {
+                texts[i] = ReadArticleFile(PathOfName(file));
+            } catch (const Exception& e) {
+                errors[i] = e.Message();
+                failed[i] = 1;
+            } catch (const std::exception& e) {
+                errors[i] = "Cannot read " + file + ": " + e.what();
+                failed[i] = 1;
+            }
+            ++read;
+        }, [&] { progress.FilesRead(read, list.Files.size()); });
+        for (size_t i = 0; i < count; ++i) {
+            const std::string& file = list.Files[from + i];
+            if (failed[i]) {
+                list.Unreadable.push_back({file, errors[i]});  // the reader's message names the file
+                continue;
+            }
+            const bool archive = from + i >= newFiles;
+            scanner.Add(texts[i], archive);
+            texts[i] = std::string();
+            names.push_back(file);
+            archived += archive;
         }
-        scanner.Add(std::move(texts[i]));
-        names.push_back(list.Files[i]);
     }
-    texts.clear();
-    texts.shrink_to_fit();
     for (const TUnreadable& u : list.Unreadable) {
         progress.Clear();
         std::fprintf(stderr, "corvelle-cli: %s\n", u.Error.c_str());
     }
 
-    TArticleScanner::TPairObserver observer;
-    if (html)
-        observer = [&](const TScanPair& p, bool listed, const TComparisonEngine& ofSecond, const TComparisonEngine& ofFirst) {
-            if (!listed) return;
-            const std::string page = PairPage(p, names[static_cast<size_t>(p.First)], names[static_cast<size_t>(p.Second)],
-                                              ofSecond, ofFirst, comparison);
-            WriteFileBytes(PathOfName(JoinName(htmlDir, PairPageName(p))), page);
-        };
-    const std::vector<TScanPair> rows =
-        scanner.Run(observer, [&] { progress.Scanning(scanner.Progress(), names.size()); });
+    const std::vector<TScanPair> rows = scanner.Run([&] { progress.Scanning(scanner.Progress(), names.size()); });
     progress.Clear();
     const int64_t compared = std::max<int64_t>(scanner.Progress().PairsToCompare, 0);
-    if (html)
-        WriteFileBytes(PathOfName(JoinName(htmlDir, "index.html")),
-                       IndexPage(rows, names, list.Unreadable, comparison, threshold, compared));
+    const int64_t pairs = scanner.PairCount();
+    if (html) WriteHtml(htmlDir, rows, names, archived, list.Unreadable, comparison, threshold, pairs, compared, maxPages);
 
     const size_t n = names.size();
-    const size_t pairs = n * (n ? n - 1 : 0) / 2;
     auto name = [&](int32_t i) -> const std::string& { return names[static_cast<size_t>(i)]; };
     if (json) {
-        std::printf("{\"articles\":%zu,\"pairs\":%zu,\"compared\":%lld,\"listed\":%zu,\"min\":%d,\"unit\":\"%s\",\"threshold\":%s,",
-                    n, pairs, static_cast<long long>(compared), rows.size(), comparison.MinLength,
-                    UnitName(comparison.UnitKind), Percent(threshold).c_str());
+        std::printf("{\"articles\":%zu,\"archive_articles\":%zu,\"pairs\":%lld,\"compared\":%lld,\"listed\":%zu,\"min\":%d,"
+                    "\"unit\":\"%s\",\"threshold\":%s,",
+                    n, archived, static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(),
+                    comparison.MinLength, UnitName(comparison.UnitKind), Percent(threshold).c_str());
         std::printf("\"unreadable\":[");
         for (size_t i = 0; i < list.Unreadable.size(); ++i)
             std::printf("%s{\"file\":%s,\"error\":%s}", i ? "," : "", JsonString(list.Unreadable[i].File).c_str(),
@@ -201,13 +301,17 @@ int Run(const Args& args) {
         }
         std::printf("]}\n");
     } else if (csv) {
+        std::printf("# minimum length of the matching parts %s, threshold %s %%\n", MinimumText(comparison).c_str(),
+                    Percent(threshold).c_str());
         std::printf("file1,file2,words1,words2,duplicate_words1,duplicate_words2,percent1,percent2\n");
         for (const TScanPair& p : rows)
             std::printf("%s,%s,%d,%d,%d,%d,%s,%s\n", CsvField(name(p.First)).c_str(), CsvField(name(p.Second)).c_str(),
                         p.Words1, p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str());
     } else {
-        std::printf("%zu articles, %zu pairs, %lld compared, %zu at or above %s %%\n", n, pairs,
-                    static_cast<long long>(compared), rows.size(), Percent(threshold).c_str());
+        std::printf("%zu articles%s, %lld pairs, %lld compared, %zu at or above %s %% (minimum length of the matching parts %s)\n",
+                    n, archived ? (" (" + std::to_string(archived) + " from the archive)").c_str() : "",
+                    static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(), Percent(threshold).c_str(),
+                    MinimumText(comparison).c_str());
         if (!rows.empty()) {
             std::printf("1 in 2 %%  2 in 1 %%  words 1  words 2  article 1 | article 2\n");
             for (const TScanPair& p : rows)
@@ -221,8 +325,9 @@ int Run(const Args& args) {
 }
 
 CommandRegistration reg("scan",
-                        "scan [--min N] [--unit words|sentences|paragraphs] [--threshold P] [--json | --csv] "
-                        "[--html DIR] [--recursive] PATH...",
+                        "scan [--min N (default 6)] [--unit words|sentences|paragraphs] [--threshold P (default 1)] "
+                        "[--json | --csv] [--html DIR [--max-pages N (default 2000)]] [--recursive] "
+                        "[--against ARCHIVE]... PATH...",
                         &Run);
 
 }  // namespace

@@ -65,6 +65,22 @@ TMatchSearch::TMatchSearch(const std::string& text1, const TListWords& words1, c
     });
 }
 
+TMatchSearch::TMatchSearch(std::span<const uint32_t> ids1, std::span<const uint32_t> ids2, uint32_t idCount,
+                           int32_t& colorIndex)
+    : FColorIndex(colorIndex), FIdCount(idCount) {
+    if (idCount >= kAbsent) throw EOutOfResources("Too many distinct words to compare");
+    FArticle2.reserve(ids2.size());
+    for (uint32_t id : ids2) FArticle2.push_back(id << kColorBits | kNone);
+    FArticle1.reserve(ids1.size());
+    for (uint32_t id : ids1) FArticle1.push_back((id < idCount ? id : kAbsent) << kColorBits | kNone);
+}
+
+int TMatchSearch::PaintedCount2() const {
+    int count = 0;
+    for (uint32_t slot : FArticle2) count += ColorOf(slot) != kNone;
+    return count;
+}
+
 int TMatchSearch::StoreColors(TListWords& words1, TListWords& words2) const {
     int32_t colors[kOther];
     for (uint32_t k = 0; k < kOther; ++k) colors[k] = TComparisonEngine::HighlightColor(static_cast<int>(k));

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // advanced by FindMatch. The lists and texts are not changed until StoreColors.
     TMatchSearch(const std::string& text1, const TListWords& words1, const std::string& text2,
                  const TListWords& words2, int32_t& colorIndex);
+    // The same for freshly parsed articles (no colours) given as word ids: article 2's ids lie
+    // in 0..idCount-1, and an article-1 word absent from article 2 has any id from idCount on.
+    // Callers that compare many articles number the words once for all of them.
+    TMatchSearch(std::span<const uint32_t> ids1, std::span<const uint32_t> ids2, uint32_t idCount, int32_t& colorIndex);
 
     // First..Last: the window as inclusive word indices of article 1, valid and in order.
     // On success paints both runs, sets MatchFirst..MatchLast and SearchPos := MatchFirst.
@@ -35,6 +40,8 @@ public:
 
     // Writes the colours back into the word lists; returns the number of article-2 words painted.
     int StoreColors(TListWords& words1, TListWords& words2) const;
+    // The number of article-2 words painted so far.
+    int PaintedCount2() const;
 
 private:
     enum class TScan { None, Success, Wrap };

@@ -28,15 +28,24 @@ const char* const kStyle =
     "div.text b{font-weight:bold;color:#000}"
     "b.c1{background:#00ffff}b.c2{background:#c0dcc0}b.c3{background:#ffff00}"
     "b.c4{background:#ff0000}b.c5{background:#808000}b.c6{background:#c0c0c0}"
+    "@media (max-width:600px){div.panes{flex-direction:column;align-items:stretch}}"
+    "p.back{margin:0 0 8px}"
+    "div.scroll{overflow-x:auto;max-width:100%}"
     "table.pairs{border-collapse:collapse}"
-    "table.pairs th,table.pairs td{border:1px solid #999;padding:2px 8px;text-align:right}"
-    "table.pairs td.name{text-align:left}";
+    "table.pairs th,table.pairs td{border:1px solid #999;padding:2px 8px;text-align:right;white-space:nowrap}"
+    "table.pairs th{white-space:normal;vertical-align:bottom}"
+    "table.pairs th.name,table.pairs td.name{text-align:left}"
+    "table.pairs td.file{white-space:normal;overflow-wrap:anywhere;min-width:7em}"
+    "@media (max-width:600px){body{margin:6px}table.pairs th,table.pairs td{padding:2px 3px}"
+    "table.pairs .words{display:none}}";
 
-std::string RunsHtml(const TReportArticle& article) {
+std::string Utf8(const std::string& text, TToUtf8 convert) { return convert ? convert(text) : text; }
+
+std::string RunsHtml(const TReportArticle& article, TToUtf8 convert) {
     std::string out;
     for (const THighlightRun& run : BuildHighlightRuns(*article.Text, *article.Words)) {
         if (!run.Bold) {
-            out += HtmlEscape(run.Text);
+            out += HtmlEscape(Utf8(run.Text, convert));
             continue;
         }
         int index = 0;
@@ -44,36 +53,51 @@ std::string RunsHtml(const TReportArticle& article) {
             if (kPalette[i] == run.Color) index = i + 1;
         out += index ? "<b class=\"c" + std::to_string(index) + "\">"
                      : "<b style=\"background:" + CssColor(run.Color) + "\">";
-        out += HtmlEscape(run.Text) + "</b>";
+        out += HtmlEscape(Utf8(run.Text, convert)) + "</b>";
     }
     return out;
 }
 
-std::string CountsRow(const char* label, const TReportArticle& a) {
-    return std::string("<tr><td>") + label + ": " + HtmlEscape(a.Name) + "</td><td>" +
+std::string CountsRow(const char* label, const TReportArticle& a, TToUtf8 name) {
+    return std::string("<tr><td>") + label + ": " + HtmlEscape(Utf8(a.Name, name)) + "</td><td>" +
            std::to_string(a.Words ? a.Words->Count() : 0) + "</td><td>" + std::to_string(a.Sentences) + "</td><td>" +
            std::to_string(a.Paragraphs) + "</td></tr>";
 }
 
-std::string Pane(const char* label, const TReportArticle& a) {
-    return std::string("<div class=\"pane\"><h2>") + label + ": " + HtmlEscape(a.Name) +
-           "</h2><div class=\"text\">" + RunsHtml(a) + "</div></div>";
+std::string Pane(const char* label, const TReportArticle& a, const TComparisonReport& r) {
+    return std::string("<div class=\"pane\"><h2>") + label + ": " + HtmlEscape(Utf8(a.Name, r.NameToUtf8)) +
+           "</h2><div class=\"text\">" + RunsHtml(a, r.TextToUtf8) + "</div></div>";
 }
 
 }  // namespace
 
-std::string HtmlCharsetName(int codePage) {
-    switch (codePage) {
-        case 65001: return "utf-8";
-        case 932: return "shift_jis";
-        case 936: return "gbk";
-        case 949: return "euc-kr";
-        case 950: return "big5";
-        case 874: return "windows-874";
-        default:
-            if (codePage >= 1250 && codePage <= 1258) return "windows-" + std::to_string(codePage);
-            return "windows-1252";
+std::string Cp1252ToUtf8(const std::string& text) {
+    // 0x80..0x9F of Windows-1252; 0 where the code page has no character.
+    static constexpr char16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                           0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+            continue;
+        }
+        const uint32_t cp = c >= 0xA0 ? c : kHigh[c - 0x80] ? kHigh[c - 0x80] : 0xFFFD;
+        if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | cp >> 6);
+        } else {
+            out += static_cast<char>(0xE0 | cp >> 12);
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
+}
+
+std::string CountOf(int64_t count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
 std::string HtmlEscape(const std::string& text) {
@@ -103,25 +127,29 @@ std::string CssColor(int32_t color) {
     return buf;
 }
 
-std::string HtmlPageStart(const std::string& title, int codePage) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"" + HtmlCharsetName(codePage) +
-           "\">\n<meta name=\"generator\" content=\"Corvelle\">\n<title>" + HtmlEscape(title) + "</title>\n<style>" +
+std::string HtmlPageStart(const std::string& title) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"generator\" content=\"Corvelle\">\n<title>" + HtmlEscape(title) + "</title>\n<style>" +
            kStyle + "</style></head>\n<body>\n";
 }
 
 std::string HtmlPageEnd() { return "\n</body></html>\n"; }
 
 std::string ComparisonReportHtml(const TComparisonReport& r) {
-    std::string out = HtmlPageStart("Corvelle: " + r.Article1.Name + " and " + r.Article2.Name, r.CodePage);
+    std::string out =
+        HtmlPageStart("Corvelle: " + Utf8(r.Article1.Name, r.NameToUtf8) + " and " + Utf8(r.Article2.Name, r.NameToUtf8));
+    if (!r.IndexLink.empty()) out += "<p class=\"back\"><a href=\"" + HtmlEscape(r.IndexLink) + "\">Back to the list of pairs</a></p>\n";
     out += "<h1>Duplicate content</h1>\n<table class=\"counts\"><tr><th>Article</th><th>Words</th><th>Sentences</th>"
            "<th>Paragraphs</th></tr>";
-    out += CountsRow("Article 1", r.Article1) + CountsRow("Article 2", r.Article2) + "</table>\n";
+    out += CountsRow("Article 1", r.Article1, r.NameToUtf8) + CountsRow("Article 2", r.Article2, r.NameToUtf8) + "</table>\n";
+    const std::string unit = r.Unit.empty() ? "words" : r.Unit;
     out += "<p class=\"result\">Duplicate Content: <b>" + std::to_string(r.ShownPercent) + " %</b> (" +
-           std::to_string(r.DuplicateWords) + " of the " + std::to_string(r.Article2.Words ? r.Article2.Words->Count() : 0) +
-           " words of article 2 are found in article 1; minimum length of the matching parts " +
-           std::to_string(r.MinLength) + " " + HtmlEscape(r.Unit) + ")</p>\n";
+           std::to_string(r.DuplicateWords) + " of " + CountOf(r.Article2.Words ? r.Article2.Words->Count() : 0, "word", "words") +
+           " of article 2 found in article 1; minimum length of the matching parts " +
+           HtmlEscape(CountOf(r.MinLength, unit.substr(0, unit.size() - 1).c_str(), unit.c_str())) + ")</p>\n";
     for (const std::string& note : r.Notes) out += "<p class=\"note\">" + HtmlEscape(note) + "</p>\n";
-    out += "<div class=\"panes\">" + Pane("Article 1", r.Article1) + "\n" + Pane("Article 2", r.Article2) + "</div>";
+    out += "<div class=\"panes\">" + Pane("Article 1", r.Article1, r) + "\n" + Pane("Article 2", r.Article2, r) + "</div>";
     return out + HtmlPageEnd();
 }
 

@@ -1,16 +1,19 @@
-// Compares every pair of a set of articles in both directions, as the Compare command would
-// compare them one pair at a time, without comparing the pairs that cannot share a passage.
-// Portable: no platform headers.
+// Compares every pair of a set of articles in both directions, with the counts the Compare
+// command gives one pair at a time, in one pass over the whole set. Portable: no platform
+// headers.
 //
-// Every window the comparison would search for (see TComparisonEngine::NextWindow) is entered
-// in a TWindowIndex under its first words. A window can only be painted where its words occur
-// in the other article, so a pair none of whose windows starts with a word sequence of the
-// other article is 0 % both ways and is never compared. The words a pair's windows could
-// paint at most (the spans of the other article where they occur; for windows shorter than
-// the key, such as the shrinking windows at an article's end, their length) decide whether the
-// pair could reach the threshold at all; only then is it compared. Every pair that is compared
-// goes through the comparison engine itself, so its counts and colours are the Compare
-// command's.
+// Each article is kept as its words, numbered once for the whole set (equal words, ASCII
+// letters folded, get one number), so memory grows with the words and not with the pairs.
+// A window can only paint where all of its words occur in the other article, so the pairs
+// worth comparing are found from the word sequences the articles share: the long window keys
+// (the first words of every window at least a key long) in passes over slices of the key
+// space, each slice sorted so that every shared key yields its articles together, and the
+// short windows (an article's shrinking end, short sentences) through a small index. From
+// those the most words each side's windows can paint decides whether the pair could reach
+// the threshold at all; only then is it compared, with the match search of the comparison
+// engine run on the numbered words, so its counts are the Compare command's.
+//
+// Articles added as archive are paired with every other article but never with each other.
 #pragma once
 
 #include <atomic>
@@ -18,9 +21,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ComparisonEngine.h"
+#include "Vocabulary.h"
 
 namespace corvelle {
 
@@ -29,6 +35,7 @@ struct TScanSettings {
     int32_t UnitKind = ukWords;    // FUnitKind of every comparison
     double Threshold = 1;          // a pair is listed when either percentage reaches it
     unsigned Threads = 0;          // 0: one per hardware thread
+    size_t KeysPerPass = 0;        // long keys sorted at once (16 bytes each); 0: about three million
 };
 
 // A pair of articles by the indices they were added under, First < Second.
@@ -64,34 +71,48 @@ struct TScanProgress {
 class TArticleScanner {
 public:
     explicit TArticleScanner(const TScanSettings& settings);
+    ~TArticleScanner();
 
-    // Adds an article's stored text (line breaks CR LF, as a pane holds it); returns its index.
-    int32_t Add(std::string text);
-    int32_t Count() const { return static_cast<int32_t>(FTexts.size()); }
-    const std::string& Text(int32_t article) const { return FTexts[static_cast<size_t>(article)]; }
-
-    // Called on a worker thread for every compared pair, with the engines of both runs:
-    // `ofSecond` ran First as article 1 (its FWords2 are Second's words), `ofFirst` the reverse.
-    // Listed tells whether the pair reaches the threshold.
-    using TPairObserver = std::function<void(const TScanPair& pair, bool listed, const TComparisonEngine& ofSecond,
-                                             const TComparisonEngine& ofFirst)>;
+    // Adds an article's stored text (line breaks CR LF, as a pane holds it) and returns its
+    // index; only its numbered words are kept. An archive article is never paired with
+    // another archive article.
+    int32_t Add(const std::string& text, bool archive = false);
+    int32_t Count() const { return static_cast<int32_t>(FArticles.size()); }
+    int32_t WordCount(int32_t article) const { return static_cast<int32_t>(FArticles[static_cast<size_t>(article)].Ids.size()); }
+    // The pairs a scan covers: all, less those of two archive articles.
+    int64_t PairCount() const;
 
     // Scans all pairs and returns those at or above the threshold, the larger percentage
-    // first (ties in article order). The observer and the tick run while the scan does; tick
-    // on the calling thread, about four times a second.
-    std::vector<TScanPair> Run(const TPairObserver& observer = {}, const std::function<void()>& tick = {});
+    // first (ties in article order). The tick runs on the calling thread about four times a
+    // second while the scan does.
+    std::vector<TScanPair> Run(const std::function<void()>& tick = {});
 
     const TScanProgress& Progress() const { return FProgress; }
 
 private:
-    struct TArticleWords;
-    // The word keys of one article and its windows as TWindowIndex sources.
-    TArticleWords WindowsOf(int32_t article) const;
-    std::vector<std::pair<int32_t, int32_t>> CandidatePairs(const std::vector<TArticleWords>& articles, unsigned workers,
-                                                            const std::function<void()>& tick);
+    struct TArticle {
+        std::vector<uint32_t> Ids;  // word numbers
+        std::vector<std::pair<int32_t, int32_t>> Units;  // first and last word of each sentence or paragraph, when windows start there
+        bool Archive = false;
+    };
+    struct TWorkerIds;
+    class TWordStore;
+
+    bool Paired(int32_t a, int32_t b) const { return !(FArticles[static_cast<size_t>(a)].Archive && FArticles[static_cast<size_t>(b)].Archive); }
+    template <class F>
+    void ForEachWindow(const TArticle& article, F window) const;
+    std::vector<uint64_t> WordKeys() const;
+    void AddLongKeyBounds(const std::vector<uint64_t>& wordKeys, class TPairBounds& bounds, unsigned workers,
+                          const std::function<void()>& tick) const;
+    std::vector<std::pair<int32_t, int32_t>> CandidatePairs(unsigned workers, const std::function<void()>& tick);
+    void ComparePair(const TArticle& first, const TArticle& second, TWorkerIds& scratch, int& found1, int& found2) const;
+    int CountFound(const TArticle& one, const std::vector<uint32_t>& ids1, const std::vector<uint32_t>& ids2, uint32_t count,
+                   uint8_t in2, TWorkerIds& scratch) const;
 
     TScanSettings FSettings;
-    std::vector<std::string> FTexts;
+    std::vector<TArticle> FArticles;
+    std::unique_ptr<TWordStore> FWords;
+    TVocabulary FVocabulary;
     TScanProgress FProgress;
 };
 

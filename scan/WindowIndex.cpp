@@ -7,9 +7,7 @@
 
 namespace corvelle {
 
-namespace {
-
-uint64_t Mix(uint64_t x) {
+uint64_t MixKey(uint64_t x) {
     x ^= x >> 30;
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 27;
@@ -17,20 +15,18 @@ uint64_t Mix(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-}  // namespace
-
 uint64_t WordKey(std::string_view word) {
     uint64_t h = 0xCBF29CE484222325ull;
     for (unsigned char c : word) {
         if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
         h = (h ^ c) * 0x100000001B3ull;
     }
-    return Mix(h ^ word.size());
+    return MixKey(h ^ word.size());
 }
 
-uint64_t ExtendSequence(uint64_t state, uint64_t wordKey) { return Mix(state + wordKey) ^ (state >> 17); }
+uint64_t ExtendSequence(uint64_t state, uint64_t wordKey) { return MixKey(state + wordKey) ^ (state >> 17); }
 
-uint64_t FinishSequence(uint64_t state, int length) { return Mix(state ^ (static_cast<uint64_t>(length) << 56)); }
+uint64_t FinishSequence(uint64_t state, int length) { return MixKey(state ^ (static_cast<uint64_t>(length) << 56)); }
 
 void TWindowIndex::Build(std::vector<TWindowSource>&& sources, unsigned workers, bool dropLoneLongKeys) {
     // Bucket by the top byte of the key, then sort the buckets on all workers.

@@ -13,6 +13,9 @@
 
 namespace corvelle {
 
+// A 64-bit mixing function: every input bit affects every output bit.
+uint64_t MixKey(uint64_t x);
+
 // Key of one word; the word's bytes with A..Z lower-cased decide it.
 uint64_t WordKey(std::string_view word);
 

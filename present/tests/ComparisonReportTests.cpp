@@ -6,16 +6,50 @@
 namespace corvelle {
 namespace {
 
+// The words of a text, its first word painted in a colour.
+void ParseFirstWordPainted(const std::string& text, int32_t color, TListWords& words) {
+    TListSentences s;
+    TListParagraphs p;
+    ParseArticle(text, words, s, p);
+    words.Items(0)->Color = color;
+}
+
 TEST(ComparisonReport, EscapesTextAndDropsControlCharacters) {
     EXPECT_EQ(HtmlEscape("<a href=\"x\">Tom & Jerry's</a>"), "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#39;s&lt;/a&gt;");
     EXPECT_EQ(HtmlEscape(std::string("a\tb\r\nc\x01\x7F\xE9", 9)), "a\tb\r\nc&#xFFFD;&#xFFFD;\xE9");
 }
 
-TEST(ComparisonReport, NamesTheCodePagesCharacterSet) {
-    EXPECT_EQ(HtmlCharsetName(1252), "windows-1252");
-    EXPECT_EQ(HtmlCharsetName(1251), "windows-1251");
-    EXPECT_EQ(HtmlCharsetName(932), "shift_jis");
-    EXPECT_NE(HtmlPageStart("t", 1250).find("<meta charset=\"windows-1250\">"), std::string::npos);
+TEST(ComparisonReport, PagesAreUtf8WithTextAndNamesConverted) {
+    EXPECT_NE(HtmlPageStart("t").find("<meta charset=\"utf-8\">"), std::string::npos);
+    // Windows-1252: Latin-1 above 0xA0, its own letters in 0x80..0x9F, U+FFFD where it has none.
+    EXPECT_EQ(Cp1252ToUtf8("caf\xE9 \x80\x9C\x81 \xFF"), "caf\u00E9 \u20AC\u0153\uFFFD \u00FF");
+    EXPECT_EQ(Cp1252ToUtf8("plain"), "plain");
+
+    const std::string text = "caf\xE9 cr\xE8me";
+    TListWords words;
+    ParseFirstWordPainted(text, 0xFFFF00, words);
+    TComparisonReport r;
+    r.Article1 = {"na\xEFve.txt", &text, &words, 1, 1};
+    r.Article2 = {"\xC3\xA9t\xC3\xA9.txt", &text, &words, 1, 1};
+    r.TextToUtf8 = &Cp1252ToUtf8;
+    r.IndexLink = "index.html";
+    r.MinLength = 1;
+    r.Unit = "words";
+    const std::string page = ComparisonReportHtml(r);
+    EXPECT_NE(page.find("<b class=\"c1\">caf\u00E9</b> cr\u00E8me"), std::string::npos) << page;
+    // Names are UTF-8 already here: as given.
+    EXPECT_NE(page.find("Article 2: \u00E9t\u00E9.txt"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"index.html\">"), std::string::npos);
+    EXPECT_NE(page.find("of 2 words of article 2"), std::string::npos);
+    EXPECT_NE(page.find("matching parts 1 word)"), std::string::npos);
+    r.NameToUtf8 = &Cp1252ToUtf8;
+    EXPECT_NE(ComparisonReportHtml(r).find("Article 1: na\u00EFve.txt"), std::string::npos);
+}
+
+TEST(ComparisonReport, CountsTakeTheirNounInTheRightNumber) {
+    EXPECT_EQ(CountOf(0, "word", "words"), "0 words");
+    EXPECT_EQ(CountOf(1, "word", "words"), "1 word");
+    EXPECT_EQ(CountOf(2, "word", "words"), "2 words");
 }
 
 TEST(ComparisonReport, PaintsRunsInThePaletteAndKeepsEveryCharacter) {
@@ -41,7 +75,7 @@ TEST(ComparisonReport, PaintsRunsInThePaletteAndKeepsEveryCharacter) {
     const std::string page = ComparisonReportHtml(r);
 
     EXPECT_EQ(page.find("<script"), std::string::npos);
-    EXPECT_EQ(page.find("href="), std::string::npos);
+    EXPECT_EQ(page.find("href="), std::string::npos);  // no link unless one back to an index is asked for
     EXPECT_EQ(page.find("src="), std::string::npos);
     EXPECT_NE(page.find("first &lt;1&gt;.txt"), std::string::npos);
     EXPECT_NE(page.find("note &amp; more"), std::string::npos);
@@ -58,10 +92,7 @@ TEST(ComparisonReport, PaintsRunsInThePaletteAndKeepsEveryCharacter) {
 TEST(ComparisonReport, ColoursOutsideThePaletteAreWrittenInline) {
     const std::string text = "a";
     TListWords words;
-    TListSentences s;
-    TListParagraphs p;
-    ParseArticle(text, words, s, p);
-    words.Items(0)->Color = 0x123456;
+    ParseFirstWordPainted(text, 0x123456, words);
     TComparisonReport r;
     r.Article1 = r.Article2 = {"a", &text, &words, 1, 1};
     EXPECT_NE(ComparisonReportHtml(r).find("<b style=\"background:#563412\">a</b>"), std::string::npos);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <mutex>
 #include <tuple>
 
 #include "ArticleScanner.h"
@@ -16,29 +15,22 @@ namespace {
 using testgen::TArticleSetGenerator;
 using testgen::TArticleSetShape;
 
-std::vector<int32_t> Colors(const TListWords& words) {
-    std::vector<int32_t> out;
-    for (int i = 0; i < words.Count(); ++i) out.push_back(words.Items(i)->Color);
-    return out;
-}
-
-// One direction of one pair: counts and every word's colour in both articles.
-struct TRun {
-    int Found = 0;
-    std::vector<int32_t> Colors1, Colors2;
-    bool operator==(const TRun&) const = default;
-};
-
-TRun Capture(const TComparisonEngine& e, int found) { return {found, Colors(e.FWords1), Colors(e.FWords2)}; }
-
-TRun BruteForce(const std::string& text1, const std::string& text2, int minLength, int unit) {
+// One direction of one pair as the compare command runs it: the words of article 2 painted.
+int BruteForce(const std::string& text1, const std::string& text2, int minLength, int unit) {
     TComparisonEngine e;
     e.SetText1(text1);
     e.SetText2(text2);
     e.FMinLength = minLength;
     e.FUnitKind = unit;
-    const int found = e.RunComparison();
-    return Capture(e, found);
+    return e.RunComparison();
+}
+
+int WordsOf(const std::string& text) {
+    TListWords words;
+    TListSentences sentences;
+    TListParagraphs paragraphs;
+    ParseArticle(text, words, sentences, paragraphs);
+    return words.Count();
 }
 
 struct TCase {
@@ -49,36 +41,19 @@ struct TCase {
     int Unit;
     double Threshold;
     unsigned Threads;
+    bool NearCopies = false;  // families of near-copies instead of planted passages
 };
 
 void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
 
 class ScanDifferential : public testing::TestWithParam<TCase> {};
 
-TEST_P(ScanDifferential, EqualsComparingEveryPairBothWays) {
-    const TCase& c = GetParam();
-    TArticleSetGenerator gen(c.Seed);
-    std::vector<std::string> texts;
-    for (const std::string& raw : gen.Generate(c.Shape)) texts.push_back(ArticleTextFromFile(raw));
-
-    TScanSettings settings;
-    settings.MinLength = c.MinLength;
-    settings.UnitKind = c.Unit;
-    settings.Threshold = c.Threshold;
-    settings.Threads = c.Threads;
+// Checks a scan's rows against every pair compared both ways by the engine, one pair at a
+// time; archive articles (when any) are never paired with each other.
+void ExpectBruteForceRows(const std::vector<std::string>& texts, const std::vector<bool>& archive, const TScanSettings& settings) {
     TArticleScanner scanner(settings);
-    for (const std::string& t : texts) scanner.Add(t);
-
-    std::mutex lock;
-    std::map<std::pair<int, int>, std::pair<TRun, TRun>> observed;
-    std::map<std::pair<int, int>, bool> observedListed;
-    const std::vector<TScanPair> rows =
-        scanner.Run([&](const TScanPair& p, bool listed, const TComparisonEngine& ofSecond, const TComparisonEngine& ofFirst) {
-            std::lock_guard<std::mutex> guard(lock);
-            auto [it, added] = observed.try_emplace({p.First, p.Second}, Capture(ofSecond, p.Found2), Capture(ofFirst, p.Found1));
-            EXPECT_TRUE(added) << "pair compared twice: " << p.First << "," << p.Second;
-            observedListed[{p.First, p.Second}] = listed;
-        });
+    for (size_t i = 0; i < texts.size(); ++i) scanner.Add(texts[i], archive.empty() ? false : archive[i]);
+    const std::vector<TScanPair> rows = scanner.Run();
 
     std::map<std::pair<int, int>, TScanPair> byPair;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -97,46 +72,69 @@ TEST_P(ScanDifferential, EqualsComparingEveryPairBothWays) {
         }
     }
 
-    int expectedRows = 0, nonZeroPairs = 0;
+    int expectedRows = 0, nonZeroPairs = 0, compared = 0;
     const int n = static_cast<int>(texts.size());
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n; ++b) {
             SCOPED_TRACE(testing::Message() << "pair " << a << "," << b);
-            const TRun ofSecond = BruteForce(texts[a], texts[b], c.MinLength, c.Unit);
-            const TRun ofFirst = BruteForce(texts[b], texts[a], c.MinLength, c.Unit);
-            const int words1 = static_cast<int>(ofFirst.Colors2.size()), words2 = static_cast<int>(ofSecond.Colors2.size());
-            // At or above the threshold, decided on the counts: found * 100 >= threshold * words.
-            auto reaches = [&](int found, int words) { return words > 0 ? found * 100.0 >= c.Threshold * words : c.Threshold <= 0; };
-            const bool listed = reaches(ofFirst.Found, words1) || reaches(ofSecond.Found, words2);
-            nonZeroPairs += ofFirst.Found + ofSecond.Found > 0;
             const auto row = byPair.find({a, b});
+            if (!archive.empty() && archive[static_cast<size_t>(a)] && archive[static_cast<size_t>(b)]) {
+                EXPECT_EQ(row, byPair.end()) << "two archive articles paired";
+                continue;
+            }
+            const int found2 = BruteForce(texts[a], texts[b], settings.MinLength, settings.UnitKind);
+            const int found1 = BruteForce(texts[b], texts[a], settings.MinLength, settings.UnitKind);
+            const int words1 = WordsOf(texts[a]), words2 = WordsOf(texts[b]);
+            // At or above the threshold, decided on the counts: found * 100 >= threshold * words.
+            auto reaches = [&](int found, int words) {
+                return words > 0 ? found * 100.0 >= settings.Threshold * words : settings.Threshold <= 0;
+            };
+            const bool listed = reaches(found1, words1) || reaches(found2, words2);
+            nonZeroPairs += found1 + found2 > 0;
             if (listed) {
                 ++expectedRows;
                 ASSERT_NE(row, byPair.end()) << "pair missing from the scan";
-                EXPECT_EQ(row->second.Found1, ofFirst.Found);
-                EXPECT_EQ(row->second.Found2, ofSecond.Found);
+                EXPECT_EQ(row->second.Found1, found1);
+                EXPECT_EQ(row->second.Found2, found2);
                 EXPECT_EQ(row->second.Words1, words1);
                 EXPECT_EQ(row->second.Words2, words2);
+                // Listed without a comparison: only right when nothing at all is painted.
+                if (!row->second.Compared) {
+                    EXPECT_EQ(found1 + found2, 0);
+                }
+                compared += row->second.Compared;
             } else {
                 EXPECT_EQ(row, byPair.end()) << "pair below the threshold listed";
-            }
-            const auto seen = observed.find({a, b});
-            if (seen != observed.end()) {
-                EXPECT_EQ(seen->second.first, ofSecond) << "colours of the run with " << a << " as article 1";
-                EXPECT_EQ(seen->second.second, ofFirst) << "colours of the run with " << b << " as article 1";
-                EXPECT_EQ(observedListed[std::make_pair(a, b)], listed);
-            } else if (row != byPair.end()) {
-                // Listed without a comparison: only right when nothing at all is painted.
-                EXPECT_FALSE(row->second.Compared);
-                EXPECT_EQ(ofFirst.Found + ofSecond.Found, 0);
-                for (const auto* colors : {&ofFirst.Colors1, &ofFirst.Colors2, &ofSecond.Colors1, &ofSecond.Colors2})
-                    for (int32_t color : *colors) EXPECT_EQ(color, NoHighlight);
             }
         }
     EXPECT_EQ(static_cast<int>(rows.size()), expectedRows);
     // The generated sets are meant to exercise both outcomes.
     EXPECT_GT(nonZeroPairs, 0);
-    EXPECT_LT(static_cast<int>(observed.size()), n * (n - 1) / 2) << "every pair was compared: the index selected nothing";
+    EXPECT_LE(scanner.Progress().PairsToCompare, scanner.PairCount());
+    if (settings.Threshold <= 0) {
+        EXPECT_LT(compared, n * (n - 1) / 2) << "every pair was compared: the index selected nothing";
+    }
+}
+
+TEST_P(ScanDifferential, EqualsComparingEveryPairBothWays) {
+    const TCase& c = GetParam();
+    TArticleSetGenerator gen(c.Seed);
+    std::vector<std::string> texts;
+    if (c.NearCopies)
+        gen.GenerateNearCopies(c.Shape, [&](std::string&& raw) { texts.push_back(ArticleTextFromFile(raw)); });
+    else
+        for (const std::string& raw : gen.Generate(c.Shape)) texts.push_back(ArticleTextFromFile(raw));
+    TScanSettings settings;
+    settings.MinLength = c.MinLength;
+    settings.UnitKind = c.Unit;
+    settings.Threshold = c.Threshold;
+    settings.Threads = c.Threads;
+    ExpectBruteForceRows(texts, {}, settings);
+    // The same set with a third of it as the archive, its keys read in many small slices.
+    std::vector<bool> archive;
+    for (size_t i = 0; i < texts.size(); ++i) archive.push_back(i % 3 == 1);
+    settings.KeysPerPass = 97;
+    ExpectBruteForceRows(texts, archive, settings);
 }
 
 TArticleSetShape Wild(int articles, int maxWords, int vocabulary) {
@@ -175,6 +173,10 @@ const TCase kCases[] = {
     {"natural_words_min5", 10, Natural(40, 150, 400), 5, ukWords, 1, 2},
     {"natural_words_min5_threshold_0", 11, Natural(30, 100, 300), 5, ukWords, 0, 2},
     {"natural_sentences_min1", 12, Natural(30, 100, 300), 1, ukSentences, 1, 2},
+    {"near_copies_words_min6", 13, Natural(40, 80, 200), 6, ukWords, 1, 2, true},
+    {"near_copies_words_min6_threshold_30", 14, Natural(40, 80, 200), 6, ukWords, 30, 2, true},
+    {"near_copies_sentences_min2", 15, Natural(30, 80, 200), 2, ukSentences, 5, 2, true},
+    {"near_copies_wild_words_min3", 16, Wild(40, 60, 40), 3, ukWords, 1, 2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sets, ScanDifferential, testing::ValuesIn(kCases),
@@ -188,12 +190,8 @@ TEST(ArticleScanner, PairsWithoutACommonWordAreNeverCompared) {
     scanner.Add("alpha beta gamma");
     scanner.Add("delta epsilon");
     scanner.Add("Beta zeta");  // shares 'beta' with the first only
-    int comparisons = 0;
-    const auto rows = scanner.Run([&](const TScanPair& p, bool, const TComparisonEngine&, const TComparisonEngine&) {
-        ++comparisons;
-        EXPECT_EQ(std::make_pair(p.First, p.Second), std::make_pair(0, 2));
-    });
-    EXPECT_EQ(comparisons, 1);
+    const auto rows = scanner.Run();
+    EXPECT_EQ(scanner.Progress().PairsToCompare, 1);
     ASSERT_EQ(rows.size(), 3u);  // threshold 0 lists every pair
     const auto first = std::make_tuple(rows[0].First, rows[0].Second, rows[0].Found1, rows[0].Found2);
     EXPECT_EQ(first, std::make_tuple(0, 2, 1, 1));

@@ -83,4 +83,32 @@ std::vector<std::string> TArticleSetGenerator::Generate(const TArticleSetShape& 
     return texts;
 }
 
+void TArticleSetGenerator::GenerateNearCopies(const TArticleSetShape& shape,
+                                              const std::function<void(std::string&& text)>& article) {
+    std::vector<double> weights(static_cast<size_t>(shape.Vocabulary));
+    for (size_t r = 0; r < weights.size(); ++r) weights[r] = 1.0 / static_cast<double>(r + 1);
+    std::discrete_distribution<int> pick(weights.begin(), weights.end());
+    std::vector<std::string> original, copy;
+    for (int made = 0; made < shape.Articles;) {
+        original.clear();
+        const int n = Range(shape.MinWords, shape.MaxWords);
+        for (int i = 0; i < n; ++i) original.push_back(VocabularyWord(pick(FRandom)));
+        article(Join(original, shape.Wild));
+        ++made;
+        for (int copies = Range(0, shape.NearCopies); copies > 0 && made < shape.Articles; --copies, ++made) {
+            copy.clear();
+            for (const std::string& w : original) {
+                if (!Chance(shape.EditRate)) {
+                    copy.push_back(w);
+                    continue;
+                }
+                const int edit = Range(0, 2);  // replace, drop or add a word
+                if (edit != 1) copy.push_back(VocabularyWord(pick(FRandom)));
+                if (edit == 2) copy.push_back(w);
+            }
+            article(Join(copy, shape.Wild));
+        }
+    }
+}
+
 }  // namespace corvelle::testgen

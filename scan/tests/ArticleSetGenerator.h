@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct TArticleSetShape {
     double PairsSharing = 0.1;        // fraction of the pairs that get a passage planted
     int MinPassage = 1, MaxPassage = 12;
     bool Wild = true;  // every delimiter, lone CR and LF, mixed case, bytes >= 0x80
+    // Near-copies mode (GenerateNearCopies): articles come in families of an original and 0 to
+    // NearCopies copies of it, each copy with about EditRate of its words replaced, dropped or
+    // added; similar pairs then grow linearly with the set, as in real collections.
+    int NearCopies = 5;
+    double EditRate = 0.1;
 };
 
 class TArticleSetGenerator {
@@ -24,6 +30,9 @@ public:
 
     // The articles' texts, as they would be read from plain text files.
     std::vector<std::string> Generate(const TArticleSetShape& shape);
+    // The articles of the near-copies mode, handed over one at a time (a family's members
+    // together, the original first), so that sets of any size take little memory.
+    void GenerateNearCopies(const TArticleSetShape& shape, const std::function<void(std::string&& text)>& article);
 
     int Range(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(FRandom); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(FRandom); }
