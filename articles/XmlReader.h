@@ -1,6 +1,6 @@
-// The XML parts of documents read through expat, with namespaces resolved by the reader:
-// every element and attribute is named by its namespace URI and local name, whatever prefix
-// (or default namespace) the producer chose; XML that breaks the namespace rules is malformed. Input may be UTF-8, UTF-16 (by its byte-order mark or
+// The XML parts of documents read through expat with namespace processing: every element and
+// attribute is named by its namespace URI and local name, whatever prefix (or default
+// namespace) the producer chose. Input may be UTF-8, UTF-16 (by its byte-order mark or
 // declaration), ISO-8859-1 or US-ASCII; text reaches the handler as UTF-8. Only the predefined
 // entities and character references are expanded: a part that declares entities of its own
 // is refused (no word processor writes one, and expansion is the way to blow up a reader).
