@@ -30,6 +30,14 @@ constexpr int DefaultClientWidth = 450, DefaultClientHeight = 290;
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
+// Drops every character <= ' ' at both ends, as Trim does in the code page.
+std::wstring TrimW(const std::wstring& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] <= L' ') ++first;
+    while (last > first && text[last - 1] <= L' ') --last;
+    return text.substr(first, last - first);
+}
+
 bool IsAbsolutePath(const std::wstring& path) {
     return (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2])) ||
            (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]));
@@ -81,7 +89,7 @@ TbsOpenDlgForm::TbsOpenDlgForm(TComponent* owner) : TForm(owner) {
     KeyPreview = true;
     HandleNeeded();
     SetClientSize(DefaultClientWidth, DefaultClientHeight);
-    ShowError = [this](const std::string& message) {
+    ShowError = [this](const std::wstring& message) {
         bsSkinMessageBox(bsSkinForm1->SkinData(), FCtrlSkin, "Error", message);
     };
 
@@ -203,7 +211,7 @@ void TbsOpenDlgForm::BuildListPanel() {
     FileListView->OnFolderChange = [this](TObject*) { FolderChanged(); };
     FileListView->OnSelectionChange = [this](TObject*) { SelectionChanged(); };
     FileListView->OnFileAccept = [this](int index) { FileAccepted(index); };
-    FileListView->OnError = [this](const std::string& message) { ShowError(message); };
+    FileListView->OnError = [this](const std::string& message) { ShowError(AnsiToWide(message)); };
     ShellBox->SetFileList(FileListView);
 }
 
@@ -220,6 +228,7 @@ void TbsOpenDlgForm::BuildBottomPanel() {
     FileNameLabel->SetBounds(10, 10, 55, 16);
     FileNameEdit = Place<TbsSkinEdit>(this, BottomPanel, 70, 10, w - 160, 21, akLeft | akTop | akRight);
     FileNameEdit->SetTabStop(true);
+    FileNameEdit->SetUnicodeWindow(true);  // names beyond the code page show and are typed as they are
     FileNameEdit->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FileNameKeyDown(key, shift); };
 
     FileTypeLabel = MakeLabel(this, BottomPanel);
@@ -368,7 +377,7 @@ void TbsOpenDlgForm::MakeNewFolder() {
     const std::string folder = FileListView->FolderPath();
     const std::string name = Text("MSG_NEWFOLDER", "New Folder");
     if (folder.empty()) {
-        ShowError(Format("Cannot create \"%s\" here: this is no folder of the file system.", name.c_str()));
+        ShowError(AnsiToWide(Format("Cannot create \"%s\" here: this is no folder of the file system.", name.c_str())));
         return;
     }
     // "New Folder", else the first free "New Folder (2)", "New Folder (3)"...
@@ -381,7 +390,7 @@ void TbsOpenDlgForm::MakeNewFolder() {
         else if ((code = ::GetLastError()) != ERROR_ALREADY_EXISTS) break;
     }
     if (made.empty()) {
-        ShowError(Format("Cannot create the folder \"%s\".\n%s", JoinPath(folder, name).c_str(), SystemErrorText(code).c_str()));
+        ShowError(AnsiToWide(Format("Cannot create the folder \"%s\".\n%s", JoinPath(folder, name).c_str(), SystemErrorText(code).c_str())));
         return;
     }
     FileListView->Refresh();
@@ -395,13 +404,13 @@ void TbsOpenDlgForm::MakeNewFolder() {
 
 void TbsOpenDlgForm::SelectionChanged() {
     const int index = FileListView->ItemIndex();
-    if (index >= 0 && !FileListView->IsFolder(index)) FileNameEdit->SetText(FileListView->ItemName(index));
+    if (index >= 0 && !FileListView->IsFolder(index)) FileNameEdit->SetTextW(FileListView->ItemNameW(index));
 }
 
 void TbsOpenDlgForm::FileAccepted(int index) {
     const std::wstring path = FileListView->ItemPathW(index);
     if (path.empty()) return;  // a virtual item has no file to give back
-    AcceptPath(path, FileListView->ItemName(index), true);
+    AcceptPath(path, FileListView->ItemNameW(index), true);
 }
 
 void TbsOpenDlgForm::FilterChanged() { FileListView->SetMask(FilterComboBox->Mask()); }
@@ -425,40 +434,38 @@ std::wstring TbsOpenDlgForm::ResolvePath(const std::wstring& typed) const {
 }
 
 void TbsOpenDlgForm::Accept() {
-    const std::string typed = Trim(FileNameEdit->Text());
-    if (typed.empty()) return;
+    const std::wstring text = TrimW(FileNameEdit->TextW());
+    if (text.empty()) return;
     const int index = FileListView->ItemIndex();
-    if (index >= 0 && !FileListView->IsFolder(index) && typed == FileListView->ItemName(index)) {
-        // The edit holds what the selection put there: the selected file itself (its name may
-        // need characters the edit's code page lacks).
+    if (index >= 0 && !FileListView->IsFolder(index) && text == FileListView->ItemNameW(index)) {
+        // The edit holds what the selection put there: the selected file itself.
         FileAccepted(index);
         return;
     }
-    const std::wstring text = AnsiToWide(typed);
     if (text.find_first_of(L"*?") != std::wstring::npos) {
         ApplyTypedMask(text);
         return;
     }
     const std::wstring path = ResolvePath(text);
     if (path.empty()) {
-        ShowError(Format("%s\nThe folder shown is no folder of the file system: give a full path.", typed.c_str()));
+        ShowError(text + L"\nThe folder shown is no folder of the file system: give a full path.");
         return;
     }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        if (OpenTypedFolder(path)) FileNameEdit->SetText("");
+        if (OpenTypedFolder(path)) FileNameEdit->SetTextW(L"");
         return;
     }
-    AcceptPath(path, typed, false);
+    AcceptPath(path, text, false);
 }
 
-void TbsOpenDlgForm::AcceptPath(const std::wstring& path, const std::string& shownName, bool fromSelection) {
+void TbsOpenDlgForm::AcceptPath(const std::wstring& path, const std::wstring& shownName, bool fromSelection) {
     if (CheckFileExists) {
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             // Gone meanwhile, or never there: the list shows what is there now.
             if (fromSelection) FileListView->Refresh();
-            ShowError(Format("%s\nFile not found.\nCheck the file name and try again.", shownName.c_str()));
+            ShowError(shownName + L"\nFile not found.\nCheck the file name and try again.");
             return;
         }
     }
@@ -469,7 +476,7 @@ void TbsOpenDlgForm::AcceptPath(const std::wstring& path, const std::string& sho
 
 bool TbsOpenDlgForm::OpenTypedFolder(const std::wstring& path) {
     if (FileListView->OpenPath(path)) return true;
-    ShowError(Format("Error setting path: \"%s\"", WideToAnsi(path).c_str()));
+    ShowError(L"Error setting path: \"" + path + L"\"");
     return false;
 }
 
@@ -481,14 +488,14 @@ void TbsOpenDlgForm::ApplyTypedMask(const std::wstring& text) {
         const std::wstring folder = ResolvePath(text.substr(0, slash + 1));
         const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            ShowError(Format("%s\nPath not found.\nCheck the path and try again.", WideToAnsi(text.substr(0, slash + 1)).c_str()));
+            ShowError(text.substr(0, slash + 1) + L"\nPath not found.\nCheck the path and try again.");
             return;
         }
         if (!OpenTypedFolder(folder)) return;
     }
     if (mask.empty()) return;
     FilterComboBox->SelectTypedMask(WideToAnsi(mask));
-    FileNameEdit->SetText(WideToAnsi(mask));
+    FileNameEdit->SetTextW(mask);
 }
 
 void TbsOpenDlgForm::FileNameKeyDown(WORD& key, TShiftState shift) {

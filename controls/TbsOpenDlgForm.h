@@ -102,7 +102,7 @@ public:
     const std::vector<TShellItem>& History() const { return FHistory; }
 
     // Shows a failure without closing the window (a skinned message box; tests replace it).
-    std::function<void(const std::string& message)> ShowError;
+    std::function<void(const std::wstring& message)> ShowError;
 
 private:
     void BuildToolBar();
@@ -113,7 +113,7 @@ private:
     void FolderChanged();
     void SelectionChanged();
     void FileAccepted(int index);
-    void AcceptPath(const std::wstring& path, const std::string& shownName, bool fromSelection);
+    void AcceptPath(const std::wstring& path, const std::wstring& shownName, bool fromSelection);
     void ApplyTypedMask(const std::wstring& text);
     bool OpenTypedFolder(const std::wstring& path);
     void FilterChanged();

@@ -13,6 +13,17 @@ namespace corvelle {
 TbsSkinMessageForm::TbsSkinMessageForm(TComponent* owner, TbsSkinData* frameSkin, TbsSkinData* ctrlSkin,
                                        const std::string& caption, const std::string& text)
     : TForm(owner) {
+    Build(frameSkin, ctrlSkin, caption, [&text](TbsSkinStdLabel& label) { label.SetCaption(text); });
+}
+
+TbsSkinMessageForm::TbsSkinMessageForm(TComponent* owner, TbsSkinData* frameSkin, TbsSkinData* ctrlSkin,
+                                       const std::string& caption, const std::wstring& text)
+    : TForm(owner) {
+    Build(frameSkin, ctrlSkin, caption, [&text](TbsSkinStdLabel& label) { label.SetCaptionW(text); });
+}
+
+void TbsSkinMessageForm::Build(TbsSkinData* frameSkin, TbsSkinData* ctrlSkin, const std::string& caption,
+                               const std::function<void(TbsSkinStdLabel&)>& setText) {
     bsSkinForm1 = new TbsSkinForm(this);
     bsSkinForm1->SetBorderIcons(0);
     bsSkinForm1->SetSkinData(frameSkin);
@@ -38,7 +49,7 @@ TbsSkinMessageForm::TbsSkinMessageForm(TComponent* owner, TbsSkinData* frameSkin
     MessageLabel->SetShowAccelChar(false);
     MessageLabel->SetSkinData(ctrlSkin);
     MessageLabel->SetWordWrap(true);
-    MessageLabel->SetCaption(text);
+    setText(*MessageLabel);
     MessageLabel->SetBounds(16, 16, 480, 16);
     MessageLabel->SetAutoSize(true);
 
@@ -56,11 +67,23 @@ TbsSkinMessageForm::TbsSkinMessageForm(TComponent* owner, TbsSkinData* frameSkin
     SetActiveControl(OKButton);
 }
 
-void bsSkinMessageBox(TbsSkinData* frameSkin, TbsSkinData* ctrlSkin, const std::string& caption,
-                      const std::string& text) {
+namespace {
+template <class Text>
+void ShowMessageForm(TbsSkinData* frameSkin, TbsSkinData* ctrlSkin, const std::string& caption, const Text& text) {
     std::unique_ptr<TbsSkinMessageForm> form(new TbsSkinMessageForm(Application, frameSkin, ctrlSkin, caption, text));
     form->FreedAfterModal = true;  // it leaves the screen at once when freed
     form->ShowModal();
+}
+}  // namespace
+
+void bsSkinMessageBox(TbsSkinData* frameSkin, TbsSkinData* ctrlSkin, const std::string& caption,
+                      const std::string& text) {
+    ShowMessageForm(frameSkin, ctrlSkin, caption, text);
+}
+
+void bsSkinMessageBox(TbsSkinData* frameSkin, TbsSkinData* ctrlSkin, const std::string& caption,
+                      const std::wstring& text) {
+    ShowMessageForm(frameSkin, ctrlSkin, caption, text);
 }
 
 }  // namespace corvelle

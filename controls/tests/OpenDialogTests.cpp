@@ -102,7 +102,10 @@ protected:
     bool Run(std::function<void(TbsOpenDlgForm&)> action) {
         bool acted = false;
         Dialog->OnShowForm = [&](TbsOpenDlgForm& form) {
-            form.ShowError = [this](const std::string& message) { Errors.push_back(message); };
+            form.ShowError = [this](const std::wstring& message) {
+                ErrorsW.push_back(message);
+                Errors.push_back(WideToAnsi(message));
+            };
             gInside = [&, action, f = &form] {
                 acted = true;
                 action(*f);
@@ -144,7 +147,8 @@ protected:
 
     std::string Root;
     std::unique_ptr<TbsSkinOpenDialog> Dialog;
-    std::vector<std::string> Errors;
+    std::vector<std::string> Errors;  // in the code page
+    std::vector<std::wstring> ErrorsW;
 };
 
 }  // namespace
@@ -361,6 +365,102 @@ TEST_F(OpenDialogTest, NamesBeyondTheCodePageAreListedShownAndOpened) {
         EXPECT_EQ(f.FileListView->FolderPathW(), wideRoot + L"\\" + folderName);
         EXPECT_EQ(f.FileListView->ItemNameW(f.FileListView->ItemIndex()), names[0]);
     });
+}
+
+namespace {
+// Characters typed on the keyboard as the system delivers them (a key per character, whatever
+// the layout), through the application's message loop.
+void TypeKeys(const std::wstring& text) {
+    std::vector<INPUT> keys;
+    for (wchar_t ch : text)
+        for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = ch;
+            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            keys.push_back(in);
+        }
+    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    for (int k = 0; k < 5; ++k) {
+        ::Sleep(20);
+        Pump();
+    }
+}
+
+std::wstring WindowTextW(TWinControl* c) {
+    wchar_t text[MAX_PATH] = {};
+    ::GetWindowTextW(c->Handle(), text, MAX_PATH);
+    return text;
+}
+}  // namespace
+
+TEST_F(OpenDialogTest, TheFileNameBoxShowsTakesAndReportsNamesBeyondTheCodePage) {
+    const std::wstring wideRoot(Root.begin(), Root.end());  // the test tree's path is plain ASCII
+    const std::wstring cyrillic = L"\u041A\u043E\u0442.txt", greek = L"\u0393\u03AC\u03C4\u03B1.txt";
+    for (const std::wstring& n : {cyrillic, greek}) ASSERT_TRUE(MakeFileW(wideRoot + L"\\" + n));
+
+    // A selected name shows in the box as it is.
+    Run([&](TbsOpenDlgForm& f) {
+        for (const std::wstring& n : {cyrillic, greek}) {
+            f.FileListView->SetItemIndex(f.FileListView->IndexOfName(n));
+            EXPECT_EQ(WindowTextW(f.FileNameEdit), n);
+        }
+    });
+
+    // Typed on the keyboard over a selected file: the typed name wins and opens.
+    bool result = Run([&](TbsOpenDlgForm& f) {
+        f.FileListView->SetItemIndex(f.FileListView->IndexOfName(cyrillic));
+        f.FileNameEdit->SetFocus();
+        f.FileNameEdit->SelectAll();
+        TypeKeys(greek);
+        EXPECT_EQ(WindowTextW(f.FileNameEdit), greek);
+        KeyDown(f.FileNameEdit, VK_RETURN);
+    });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(Dialog->FilePath().wstring(), wideRoot + L"\\" + greek);
+
+    // A full path so named opens too.
+    result = Run([&](TbsOpenDlgForm& f) {
+        f.FileNameEdit->SetTextW(wideRoot + L"\\" + cyrillic);
+        KeyDown(f.FileNameEdit, VK_RETURN);
+    });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(Dialog->FilePath().wstring(), wideRoot + L"\\" + cyrillic);
+
+    // A missing one is reported by its name as typed, and the window stays.
+    const std::wstring missing = L"\u0394\u03B5\u03BD \u03C5\u03C0\u03AC\u03C1\u03C7\u03B5\u03B9.txt";
+    ErrorsW.clear();
+    Run([&](TbsOpenDlgForm& f) {
+        f.FileNameEdit->SetTextW(missing);
+        KeyDown(f.FileNameEdit, VK_RETURN);
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(WindowTextW(f.FileNameEdit), missing);
+    });
+    ASSERT_EQ(ErrorsW.size(), 1u);
+    EXPECT_EQ(ErrorsW[0].rfind(missing + L"\nFile not found.", 0), 0u);
+}
+
+TEST_F(OpenDialogTest, TheMessageWindowDrawsNamesBeyondTheCodePageAsTheyAre) {
+    const std::wstring text = L"\u0393\u03AC\u03C4\u03B1.txt\nFile not found.\nCheck the file name and try again.";
+    TbsSkinMessageForm box(nullptr, nullptr, nullptr, "Error", text);
+    EXPECT_EQ(box.MessageLabel->CaptionW(), text);
+    EXPECT_GE(box.MessageLabel->Height(), 3 * 12);  // all three lines measured
+    TBitmap shown, narrowed;
+    box.ClientPanel->PaintToBitmap(shown);
+    // The same text through the code page: the Greek letters become question marks.
+    box.MessageLabel->SetCaption(WideToAnsi(text));
+    EXPECT_TRUE(box.MessageLabel->CaptionW().empty());
+    box.ClientPanel->PaintToBitmap(narrowed);
+    ASSERT_EQ(shown.Width(), narrowed.Width());
+    ASSERT_EQ(shown.Height(), narrowed.Height());
+    // Only the first line differs: the name is drawn, not its code-page stand-in.
+    const RECT first = Rect(box.MessageLabel->Left(), box.MessageLabel->Top(), box.MessageLabel->Left() + box.MessageLabel->Width(),
+                            box.MessageLabel->Top() + 12);
+    int differing = 0;
+    for (int y = first.top; y < first.bottom; ++y)
+        for (int x = first.left; x < first.right; ++x)
+            if (shown.ScanLine(y)[x] != narrowed.ScanLine(y)[x]) ++differing;
+    EXPECT_GT(differing, 20);
 }
 
 TEST_F(OpenDialogTest, RelativePathsWithDotsResolveAsTheShellResolvesThem) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "Forms.h"
+#include "ShellItem.h"
 #include "SyncObjects.h"
 
 namespace corvelle {
@@ -635,6 +636,17 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
             ControlTable().Add(wnd, this);
         }
         FDefWndProc = &::DefWindowProcA;
+    } else if (FUnicodeWindow) {
+        const std::wstring cls = AnsiToWide(p.WindowClass);
+        const std::wstring caption = FWideText.empty() ? AnsiToWide(p.Caption) : FWideText;
+        HWND wnd = ::CreateWindowExW(p.ExStyle, cls.c_str(), caption.c_str(), p.Style, p.X, p.Y, p.Width, p.Height,
+                                     p.WndParent, id, p.Module ? p.Module : ::GetModuleHandleW(nullptr), nullptr);
+        if (!wnd) return;
+        FHandle = wnd;
+        ControlTable().Add(wnd, this);
+        // Subclassed through the wide function, the window stays a Unicode window.
+        FDefWndProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StdWndProc)));
     } else {
         HWND wnd = ::CreateWindowExA(p.ExStyle, p.WindowClass.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y, p.Width,
                                      p.Height, p.WndParent, id, p.Module ? p.Module : ::GetModuleHandleA(nullptr),
@@ -649,6 +661,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& p) {
 
 void TWinControl::DestroyWnd() {
     DestroyHandleStarting();
+    if (FUnicodeWindow) FWideText = TextW();
     FSavedText = Text();
     FText = FSavedText;
     FDestroyingHandle = true;
@@ -677,8 +690,12 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND wnd, UINT msg, WPARAM wParam, LPAR
     if (msg == WM_NCDESTROY) {
         WNDPROC def = self->FDefWndProc;
         ControlTable().Remove(wnd);
-        if (def != &::DefWindowProcA) ::SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(def));
         self->FHandle = nullptr;
+        if (::IsWindowUnicode(wnd)) {
+            ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(def));
+            return ::CallWindowProcW(def, wnd, msg, wParam, lParam);
+        }
+        if (def != &::DefWindowProcA) ::SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(def));
         return ::CallWindowProcA(def, wnd, msg, wParam, lParam);
     }
     try {
@@ -695,7 +712,47 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND wnd, UINT msg, WPARAM wParam, LPAR
 
 void TWinControl::DefaultHandler(TMessage& m) {
     if (!FHandle) return;
+    if (FUnicodeWindow && FDefWndProc) {
+        m.Result = ::CallWindowProcW(FDefWndProc, FHandle, m.Msg, m.WParam, m.LParam);
+        return;
+    }
     m.Result = ::CallWindowProcA(FDefWndProc ? FDefWndProc : &::DefWindowProcA, FHandle, m.Msg, m.WParam, m.LParam);
+}
+
+void TWinControl::SetUnicodeWindow(bool value) {
+    if (value == FUnicodeWindow) return;
+    if (FHandle) {
+        // The text is carried over in the form the new window keeps.
+        if (value) FWideText = TextW();
+        DestroyHandleTree();
+        FUnicodeWindow = value;
+        if (!value) FWideText.clear();
+        CreateHandleTree();
+        return;
+    }
+    FUnicodeWindow = value;
+    if (!value) FWideText.clear();
+}
+
+std::wstring TWinControl::TextW() const {
+    if (!FHandle) return FUnicodeWindow && !FWideText.empty() ? FWideText : AnsiToWide(FText);
+    int len = ::GetWindowTextLengthW(FHandle);
+    std::wstring s(static_cast<size_t>(len) + 1, L'\0');
+    int got = ::GetWindowTextW(FHandle, s.data(), len + 1);
+    s.resize(static_cast<size_t>(std::max(0, got)));
+    return s;
+}
+
+void TWinControl::SetTextW(const std::wstring& text) {
+    if (text == TextW()) return;
+    FText = WideToAnsi(text);
+    if (FUnicodeWindow) FWideText = text;
+    if (FHandle) {
+        FInSetText = true;
+        ::SetWindowTextW(FHandle, text.c_str());
+        FInSetText = false;
+    }
+    Perform(CM_TEXTCHANGED);
 }
 
 std::string TWinControl::Text() const {
@@ -710,6 +767,7 @@ std::string TWinControl::Text() const {
 void TWinControl::SetText(const std::string& text) {
     if (text == Text()) return;
     FText = text;
+    FWideText.clear();
     if (FHandle) {
         FInSetText = true;
         ::SetWindowTextA(FHandle, text.c_str());
@@ -951,6 +1009,9 @@ bool TWinControl::HandleKeyMessage(TMessage& m) {
         return KeyUp(key, shift);
     }
     case WM_CHAR: {
+        // A Unicode window's characters beyond ASCII have no code-page byte to hand to the
+        // key events: they go to the window as typed.
+        if (FUnicodeWindow && m.WParam >= 0x80) return false;
         char ch = static_cast<char>(m.WParam);
         if (form && form != this && form->KeyPreview && form->OnKeyPress) {
             form->OnKeyPress(form, ch);

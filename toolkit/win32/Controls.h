@@ -300,6 +300,15 @@ public:
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
 
+    // A Unicode window keeps its text (and the characters typed into it) in UTF-16, so it
+    // holds any name whatever the code page; Text() gives that text in the code page.
+    // Changing it recreates the window.
+    bool UnicodeWindow() const { return FUnicodeWindow; }
+    void SetUnicodeWindow(bool value);
+    std::wstring TextW() const;
+    // Fires CM_TEXTCHANGED only when the text differs.
+    void SetTextW(const std::wstring& text);
+
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
@@ -371,6 +380,8 @@ private:
     TControl* FMouseControl = nullptr;    // windowless child under the pointer
     TControl* FCaptureControl = nullptr;  // windowless child holding the capture
     std::string FSavedText;
+    bool FUnicodeWindow = false;
+    std::wstring FWideText;  // the text of a Unicode window while it has no window
 };
 
 // A windowless control drawn by its parent onto the parent's canvas.

@@ -381,6 +381,21 @@ void TApplication::Terminate() {
     FTerminated = true;
 }
 
+namespace {
+// Takes the next message in the form its window reads it: a Unicode window gets its typed
+// characters in UTF-16, which the code-page functions would narrow to "?".
+bool PeekNextMessage(MSG& msg) {
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
+    if (msg.hwnd && ::IsWindowUnicode(msg.hwnd)) return ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    return ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+}
+
+void DispatchToWindow(const MSG& msg) {
+    if (msg.hwnd && ::IsWindowUnicode(msg.hwnd)) ::DispatchMessageW(&msg);
+    else ::DispatchMessageA(&msg);
+}
+}  // namespace
+
 bool TApplication::ProcessMessage(MSG& msg) {
     if (msg.message == WM_QUIT) {
         FTerminated = true;
@@ -403,19 +418,19 @@ bool TApplication::ProcessMessage(MSG& msg) {
             msg.wParam = m.WParam;
             SetPreprocessedKeyMessage(&msg);
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            DispatchToWindow(msg);
             SetPreprocessedKeyMessage(nullptr);
             return true;
         }
     }
     ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
+    DispatchToWindow(msg);
     return true;
 }
 
 void TApplication::ProcessMessages() {
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekNextMessage(msg)) {
         if (msg.message == WM_QUIT) {
             FTerminated = true;
             ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -436,8 +451,8 @@ void TApplication::HandleMessage() {
             }
         }
     }
-    int got = ::GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0 || got == -1) {
+    while (!PeekNextMessage(msg)) ::WaitMessage();
+    if (msg.message == WM_QUIT) {
         FTerminated = true;
         return;
     }

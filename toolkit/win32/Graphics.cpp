@@ -273,6 +273,11 @@ int TCanvas::DrawText(const std::string& text, RECT& r, UINT flags) {
     return ::DrawTextA(FHandle, text.data(), static_cast<int>(text.size()), &r, flags);
 }
 
+int TCanvas::DrawText(const std::wstring& text, RECT& r, UINT flags) {
+    RequireState();
+    return ::DrawTextW(FHandle, text.data(), static_cast<int>(text.size()), &r, flags);
+}
+
 SIZE TCanvas::TextExtent(const std::string& text) {
     RequireState();
     SIZE s{0, 0};

@@ -190,6 +190,8 @@ public:
     void TextRect(const RECT& r, int x, int y, const std::string& text);  // clipped to r
     // DrawTextA with the given DT_ flags; returns the height of the text.
     int DrawText(const std::string& text, RECT& r, UINT flags);
+    // DrawTextW: any character, whatever the code page.
+    int DrawText(const std::wstring& text, RECT& r, UINT flags);
     SIZE TextExtent(const std::string& text);
     int TextWidth(const std::string& text) { return TextExtent(text).cx; }
     int TextHeight(const std::string& text) { return TextExtent(text).cy; }

@@ -4,6 +4,7 @@
 
 #include "Clipbrd.h"
 #include "Forms.h"
+#include "ShellItem.h"
 
 namespace corvelle {
 
@@ -62,12 +63,29 @@ UINT TCustomLabel::DrawTextFlags() const {
     return f;
 }
 
+void TCustomLabel::SetText(const std::string& text) {
+    if (!FWideCaption.empty()) {
+        FWideCaption.clear();
+        if (text == FText) TextChanged();
+    }
+    TGraphicControl::SetText(text);
+}
+
+void TCustomLabel::SetCaptionW(const std::wstring& text) {
+    TGraphicControl::SetText(WideToAnsi(text));
+    FWideCaption = text;
+    // Measured again in UTF-16: the code-page form may even be unchanged ("?" for what it lacks).
+    TextChanged();
+}
+
 void TCustomLabel::DoDrawText(RECT& r, UINT flags) {
     TCanvas& c = Canvas();
     std::string text = LabelText();
+    const bool wide = !FWideCaption.empty();
+    auto draw = [&](RECT& where) { return wide ? c.DrawText(FWideCaption, where, flags) : c.DrawText(text, where, flags); };
     c.Brush().SetStyle(TBrushStyle::bsClear);
     if (flags & DT_CALCRECT) {
-        c.DrawText(text, r, flags);
+        draw(r);
         return;
     }
     // The space stands in for an empty caption only to measure a line: drawn in an
@@ -77,11 +95,11 @@ void TCustomLabel::DoDrawText(RECT& r, UINT flags) {
         RECT shifted = r;
         OffsetRect(&shifted, 1, 1);
         c.Font().SetColor(clBtnHighlight);
-        c.DrawText(text, shifted, flags);
+        draw(shifted);
         c.Font().SetColor(clBtnShadow);
-        c.DrawText(text, r, flags);
+        draw(r);
     } else {
-        c.DrawText(text, r, flags);
+        draw(r);
     }
 }
 

@@ -30,6 +30,11 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
     TWinControl* FocusControl = nullptr;  // gets the focus on the label's accelerator
+    // A caption in UTF-16, drawn as it is whatever the code page (Caption() gives it in the
+    // code page); a caption set through SetCaption replaces it.
+    const std::wstring& CaptionW() const { return FWideCaption; }
+    void SetCaptionW(const std::wstring& text);
+    void SetText(const std::string& text) override;
     // Fits the bounds to the text now (AutoSize does it on every change).
     virtual void AdjustBounds();
     void WndProc(TMessage& message) override;
@@ -50,6 +55,7 @@ protected:
     bool FWordWrap = false;
     bool FShowAccelChar = true;
     bool FTransparent = false;
+    std::wstring FWideCaption;
 };
 
 class TLabel : public TCustomLabel {

@@ -229,6 +229,34 @@ TEST_F(ToolkitInput, EditChangeFiresOncePerRealChange) {
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(ToolkitInput, AUnicodeEditKeepsItsTextInUtf16AndStillRunsTheKeyEvents) {
+    const std::wstring greek = L"\u0393\u03AC\u03C4\u03B1";
+    auto* e = Child<TEdit>(form, 10, 10, 100, 20);
+    e->SetText("ab");
+    e->SetUnicodeWindow(true);
+    EXPECT_TRUE(::IsWindowUnicode(e->Handle()));
+    EXPECT_EQ(e->TextW(), L"ab");  // carried into the new window
+    int changes = 0;
+    e->OnChange = [&](TObject*) { ++changes; };
+    e->SetTextW(greek);
+    e->SetTextW(greek);
+    EXPECT_EQ(changes, 1);
+    wchar_t shown[32] = {};
+    ::GetWindowTextW(e->Handle(), shown, 32);
+    EXPECT_EQ(std::wstring(shown), greek);
+    // Recreated (a skin change does that): the text survives whole.
+    e->RecreateWnd();
+    EXPECT_EQ(e->TextW(), greek);
+    // Characters beyond ASCII go in as typed; ASCII ones still pass the key events.
+    e->OnKeyPress = [](TObject*, char& key) {
+        if (key == 'x') key = 0;
+    };
+    e->SetFocus();
+    e->SetSelStart(4);
+    for (wchar_t ch : std::wstring(L"x\u03B2y")) ::SendMessageW(e->Handle(), WM_CHAR, ch, 1);
+    EXPECT_EQ(e->TextW(), greek + L"\u03B2y");
+}
+
 TEST_F(ToolkitInput, KeyPreviewLetsTheFormSwallowKeys) {
     auto* e = Child<TEdit>(form, 10, 10, 100, 20);
     form->KeyPreview = true;
