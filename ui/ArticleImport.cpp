@@ -31,11 +31,4 @@ TImportedArticle ReadImportedArticle(const std::filesystem::path& file) {
     return article;
 }
 
-TImportedArticle ReadImportedArticle(const std::string& fileName) {
-    std::wstring wide(fileName.size(), L'\0');
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, fileName.data(), int(fileName.size()), wide.data(), int(wide.size()));
-    wide.resize(size_t(n > 0 ? n : 0));
-    return ReadImportedArticle(std::filesystem::path(wide));
-}
-
 }  // namespace corvelle

@@ -17,8 +17,7 @@ struct TImportedArticle {
 // The file's content for a pane. Raises the system's reason when the file cannot be opened
 // or read (EFOpenError, EReadError: a file held open by another program reports the sharing
 // violation), EDocumentError for a file that is not text or a document that cannot be read.
-// Any file name works through the path; the string form is a name in the system code page.
+// Any file name works: the path reaches the file through the wide (UTF-16) functions.
 TImportedArticle ReadImportedArticle(const std::filesystem::path& file);
-TImportedArticle ReadImportedArticle(const std::string& fileName);
 
 }  // namespace corvelle

@@ -144,9 +144,9 @@ TfrmMain::TfrmMain(TComponent* owner, const std::string& programDir) : TForm(own
     OpenDialog1->CheckFileExists = true;
     OpenDialog1->SetSkinData(bsSkinData1.get());
     OpenDialog1->SetCtrlSkinData(bsSkinData1.get());
-    ChooseImportFile = [this](std::string& fileName) {
+    ChooseImportFile = [this](std::filesystem::path& file) {
         if (!OpenDialog1->Execute()) return false;
-        fileName = OpenDialog1->FileName();
+        file = OpenDialog1->FilePath();  // UTF-16: any file name opens
         return true;
     };
     FLaidOut = true;
@@ -792,8 +792,8 @@ void TfrmMain::RunKeywordDensity(int pane) {
 }
 
 void TfrmMain::ImportArticle(int pane) {
-    std::string fileName;
-    const bool chosen = ChooseImportFile(fileName);
+    std::filesystem::path file;
+    const bool chosen = ChooseImportFile(file);
     // The user goes on in the pane the command was for, whatever the dialog's answer; the
     // Import button keeps no focus (and so no active look) once its dialog is gone.
     TbsSkinRichEdit& edit = *Article(pane).rchArticle;
@@ -803,7 +803,7 @@ void TfrmMain::ImportArticle(int pane) {
     }
     TWaitCursor wait;
     // Read and converted in full first: a file that cannot be imported leaves the pane as it was.
-    const TImportedArticle article = ReadImportedArticle(fileName);
+    const TImportedArticle article = ReadImportedArticle(file);
     if (!article.RichText || !edit.SetRtf(article.Content)) {
         edit.Lines().SetText(article.Content);
     }

@@ -3,6 +3,7 @@
 // the web-page buttons.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -142,7 +143,7 @@ public:
     // size and view style from one import to the next.
     TbsSkinOpenDialog* OpenDialog1 = nullptr;
     // The platform steps the tests replace: the file dialog (OpenDialog1 by default) and the browser.
-    std::function<bool(std::string& fileName)> ChooseImportFile;
+    std::function<bool(std::filesystem::path& file)> ChooseImportFile;
     TBrowserLauncher BrowserLauncher;
     // Directory of the side files (the executable's), ending in a separator.
     std::string ProgramDir;

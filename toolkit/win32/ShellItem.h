@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "WideText.h"
+
 namespace corvelle {
 
 // Starts COM apartment-threaded on this thread once; it is stopped when the thread ends.
 void EnsureComInitialized();
-
-// Text between the system code page and UTF-16. A character the code page lacks becomes '?',
-// so names that need UTF-16 must be kept wide where they are used to reach a file.
-std::string WideToAnsi(const std::wstring& text);
-std::wstring AnsiToWide(const std::string& text);
 
 // An owned absolute item identifier list: copies clone it, destruction frees it.
 class TShellItem {

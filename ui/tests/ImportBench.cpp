@@ -14,6 +14,7 @@
 #include "SysUtils.h"
 #include "TbsSkinNumericEdit.h"
 #include "TbsSkinRichEdit.h"
+#include "WideText.h"
 #include "WindowTestSupport.h"
 
 using namespace corvelle;
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }));
     TImportedArticle article;
-    std::printf("%-52s %10.0f\n", "read and convert (ReadImportedArticle)", Time([&] { article = ReadImportedArticle(file); }));
+    std::printf("%-52s %10.0f\n", "read and convert (ReadImportedArticle)", Time([&] { article = ReadImportedArticle(AnsiToWide(file)); }));
     // The pane alone: no change handling while Comparing is set.
     Comparing = true;
     std::printf("%-52s %10.0f\n", "fill the pane (no change handling)", Time([&] { pane.Lines().SetText(article.Content); }));
@@ -70,8 +71,8 @@ int main(int argc, char** argv) {
     pane.Clear();
     PumpMessages();
     // The whole command as the user has it, from the chosen file to the counts painted.
-    form->ChooseImportFile = [&](std::string& name) {
-        name = file;
+    form->ChooseImportFile = [&](std::filesystem::path& chosen) {
+        chosen = AnsiToWide(file);
         return true;
     };
     std::printf("%-52s %10.0f\n", "whole import, from Open to the counts painted", Time([&] {

@@ -17,6 +17,7 @@
 #include "Image.h"
 #include "Segmenter.h"
 #include "SkinData.h"
+#include "WideText.h"
 #include "WindowTestSupport.h"
 #include "ZipFixture.h"
 #include "TbsSkinBevel.h"
@@ -104,13 +105,13 @@ protected:
     }
     // Shown, as a user has it (the skinned buttons track the mouse over a visible window).
     // Closing a shown window costs Wine seconds without a window manager, so tables reuse one.
-    // fakeDialog: Import takes NextFile instead of running the open dialog.
+    // fakeDialog: Import takes NextPath, or else NextFile, instead of running the open dialog.
     TfrmMain& Open(bool fakeDialog = true) {
         Form = new TfrmMain(Application, Dir);
         if (fakeDialog) {
-            Form->ChooseImportFile = [this](std::string& name) {
-                if (NextFile.empty()) return false;
-                name = NextFile;
+            Form->ChooseImportFile = [this](std::filesystem::path& file) {
+                if (NextFile.empty() && NextPath.empty()) return false;
+                file = NextPath.empty() ? std::filesystem::path(AnsiToWide(NextFile)) : NextPath;
                 return true;
             };
         }
@@ -134,7 +135,8 @@ protected:
 
     std::string Dir;
     TfrmMain* Form = nullptr;
-    std::string NextFile;
+    std::string NextFile;  // in the system code page
+    std::filesystem::path NextPath;
     std::vector<std::string> Opened;
     std::vector<std::string> Errors;
 };
@@ -436,9 +438,12 @@ TEST_F(MainWindowTest, ImportReadsFilesOfAnyName) {
     DWORD written = 0;
     WriteFile(file, "one two.", 8, &written, nullptr);
     CloseHandle(file);
-    const TImportedArticle article = ReadImportedArticle(std::filesystem::path(name));
-    EXPECT_EQ(article.Content, "one two.");
-    EXPECT_FALSE(article.RichText);
+    TfrmMain& f = Open();
+    SetPane(1, "old content");
+    NextPath = name;
+    ClickControl(*f.Article1.btnImport);
+    EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
+    EXPECT_EQ(Pane(1).Text(), "one two.");
     DeleteFileW(name.c_str());
 }
 
