@@ -125,7 +125,13 @@ void TGIFAnimator::FireFrameChanged() {
 }
 
 void TGIFAnimator::TimerTick(TObject*) {
-    if (FStoppedByFault || PaintingCopy() || !Visible() || FImage->FrameCount() < 2 || !Parent() ||
+    if (FStoppedByFault) {
+        // Outside the paint that failed: repaints the last good frame, and the timer ends.
+        if (FAsyncDrawing) FTimer->RunOnGUIThread([this] { SetAnimate(false); });
+        else SetAnimate(false);
+        return;
+    }
+    if (PaintingCopy() || !Visible() || FImage->FrameCount() < 2 || !Parent() ||
         !Parent()->HandleAllocated())
         return;
     TLockGuard guard(FLock);
@@ -150,8 +156,9 @@ void TGIFAnimator::TimerTick(TObject*) {
 }
 
 // A frame that cannot be shown fails the same way on every pass (and its failure may surface
-// in a paint, where the tick never sees it): the animation stops on the last frame that was
-// shown, and the failure is reported once, with the file and the frame named.
+// in a paint, where the tick never sees it): the animation goes back to the last frame that was
+// shown and the failure is reported once, with the file and the frame named. The next tick,
+// made to come soon, stops the animation: an invalidation made inside the failed paint is lost.
 void TGIFAnimator::StopAfterFault(Exception* e) {
     if (FStoppedByFault) return;
     FStoppedByFault = true;
@@ -159,8 +166,7 @@ void TGIFAnimator::StopAfterFault(Exception* e) {
         PrependContext(*e, Format("Cannot show frame %d of the banner %s", FFrameIndex + 1, FSourceName.c_str()));
     FFrameIndex = FLastGoodFrame;
     FComposer.Reset();
-    if (FAsyncDrawing) FTimer->RunOnGUIThread([this] { SetAnimate(false); });
-    else SetAnimate(false);
+    if (FAnimate) FTimer->SetInterval(50);
 }
 
 void TGIFAnimator::PaintImage() {
@@ -179,7 +185,10 @@ void TGIFAnimator::PaintImage() {
         StopAfterFault(&e);
         throw;
     }
-    const TPixelImage& screen = *composed;
+    DrawScreen(*composed, t);
+}
+
+void TGIFAnimator::DrawScreen(const TPixelImage& screen, uint32_t t) {
     if (FComposer.Version() != FScreenVersion || FScreen.Width() != screen.Width || FScreen.Height() != screen.Height) {
         FScreen.Assign(screen);
         FScreenVersion = FComposer.Version();

@@ -63,6 +63,8 @@ private:
     void ImageChanged();
     void FireFrameChanged();
     void StopAfterFault(Exception* failure);
+    // Draws a composition of the logical screen; t: its transparent colour or clNone.
+    void DrawScreen(const TPixelImage& screen, uint32_t t);
 
     bool FAnimate = false;
     std::unique_ptr<TGIFImage> FImage;
