@@ -12,6 +12,7 @@
 #include "BannerRotation.h"
 #include "BuiltinSkin.h"
 #include "CompressedStoredSkin.h"
+#include "FailureContext.h"
 #include "SkinBroadcastWin32.h"
 #include "SkinData.h"
 #include "TbsSkinForm.h"
@@ -424,7 +425,8 @@ void TfrmMain::LoadSkinFile(const std::string& fileName) {
     // Every control re-reads its look, size and fit for the new skin, or for none when a
     // damaged package left the data empty.
     try {
-        bsSkinData1->LoadPackageFile(fileName);
+        WithFailureContext("Cannot load the skin from " + ExtractFileName(fileName),
+                           [&] { bsSkinData1->LoadPackageFile(fileName); });
     } catch (...) {
         ApplySkinDataToControls();
         throw;
