@@ -164,6 +164,19 @@ private:
 
 void PressOK(HWND dialog) { SendMessageA(GetDlgItem(dialog, 2), BM_CLICK, 0, 0); }
 
+// The clipboard's text in format (CF_TEXT with char, CF_UNICODETEXT with wchar_t).
+template <class C>
+std::basic_string<C> ClipboardText(UINT format) {
+    std::basic_string<C> text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(format)) {
+        if (const auto* p = static_cast<const C*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 std::wstring WideWindowText(HWND w) {
     wchar_t text[4096] = {};
     GetWindowTextW(w, text, 4096);
@@ -399,14 +412,7 @@ TEST_F(ReportFlow, ClipboardBoxPutsTheReportOnTheClipboard) {
         ClickWith([] { TFaultyHandlers::ThrowReadError(); });
         EXPECT_EQ(watcher.Seen(), 1);
     }
-    std::string text;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
+    const std::string text = ClipboardText<char>(CF_TEXT);
     // The log keeps the report followed by the line breaks that separate entries.
     EXPECT_EQ(text + "\r\n\r\n", LogEntries().back());
 }
@@ -538,14 +544,7 @@ TEST_F(ReportFlow, AMessageInAnyScriptReadsAsRaisedAndTheLogKeepsTheCodePage) {
     WritePrivateProfileStringA("Coordinates", nullptr, nullptr, TalvicIniFile);
     EXPECT_EQ(message, shown);
     EXPECT_NE(general.find(L": " + shown + L"\r\n"), std::wstring::npos) << general.size();
-    std::wstring copied;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) copied = p;
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
+    const std::wstring copied = ClipboardText<wchar_t>(CF_UNICODETEXT);
     EXPECT_NE(copied.find(L"2.4 Type   : EInvalidGraphicOperation"), std::wstring::npos);
     EXPECT_NE(copied.find(L": " + shown + L"\r\n"), std::wstring::npos);
     // The log: the message in the system code page, as the system itself puts it there.
