@@ -12,6 +12,7 @@
 #include "BannerRotation.h"
 #include "BuiltinSkin.h"
 #include "CompressedStoredSkin.h"
+#include "FailureContext.h"
 #include "SkinBroadcastWin32.h"
 #include "SkinData.h"
 #include "TbsSkinForm.h"
@@ -450,7 +451,8 @@ void TfrmMain::LoadSkinFile(const std::string& fileName) {
         ApplySkinDataToControls();
     };
     try {
-        bsSkinData1->LoadPackageFile(fileName);
+        WithFailureContext("Cannot load the skin from " + ExtractFileName(fileName),
+                           [&] { bsSkinData1->LoadPackageFile(fileName); });
     } catch (...) {
         refit();
         throw;

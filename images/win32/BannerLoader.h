@@ -14,7 +14,8 @@ namespace corvelle {
 enum class TBannerView { None, Animated, Still };
 
 // None (nothing loaded) when no banner was chosen or its dbimg file does not exist; the
-// caller hides the strip then. Decoding errors propagate; the views keep what they had.
+// caller hides the strip then. Decoding errors propagate with the file named in front of
+// the reader's message; the views keep what they had.
 TBannerView LoadBannerImage(const TBannerRotation& banner, const std::string& programDirectory, TGIFAnimator& gifView,
                             TImage& stillView);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "FailureContext.h"
+
 namespace corvelle {
 
 TGIFAnimator::TGIFAnimator(TComponent* owner) : TImageControl(owner), FTimer(new TIntervalTimer(this)) {
@@ -25,6 +27,7 @@ uint32_t TGIFAnimator::FrameDelay() const {
 void TGIFAnimator::SetAnimate(bool value) {
     if (value == FAnimate) return;
     if (value) {
+        FStoppedByFault = false;
         FTimer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
         FTimer->SetEnabled(true);
         FAnimate = FTimer->Enabled();
@@ -103,7 +106,9 @@ void TGIFAnimator::ImageChanged() {
     {
         TLockGuard guard(FLock);
         FComposer.Reset();
+        FStoppedByFault = false;
         FFrameIndex = FImage->CurrentFrameIndex();
+        FLastGoodFrame = std::max(FFrameIndex, 0);
         if (FFrameIndex >= 0 && FImage->FrameCount() > 0) FTimer->SetInterval(FrameDelay());
     }
     PictureChanged();
@@ -120,15 +125,26 @@ void TGIFAnimator::FireFrameChanged() {
 }
 
 void TGIFAnimator::TimerTick(TObject*) {
-    if (PaintingCopy() || !Visible() || FImage->FrameCount() < 2 || !Parent() || !Parent()->HandleAllocated()) return;
+    if (FStoppedByFault) {
+        // Outside the paint that failed: repaints the last good frame, and the timer ends.
+        if (FAsyncDrawing) FTimer->RunOnGUIThread([this] { SetAnimate(false); });
+        else SetAnimate(false);
+        return;
+    }
+    if (PaintingCopy() || !Visible() || FImage->FrameCount() < 2 || !Parent() ||
+        !Parent()->HandleAllocated())
+        return;
     TLockGuard guard(FLock);
     FFrameIndex = FFrameIndex < FImage->FrameCount() - 1 ? FFrameIndex + 1 : 0;
     try {
         if (FAsyncDrawing && OnFrameChanged) FTimer->RunOnGUIThread([this] { FireFrameChanged(); });
         else FireFrameChanged();
         PaintImageNow();
+    } catch (Exception& e) {
+        StopAfterFault(&e);
+        throw;
     } catch (...) {
-        if (FFrameIndex >= 0 && FFrameIndex < FImage->FrameCount()) FTimer->SetInterval(FrameDelay());
+        StopAfterFault(nullptr);
         throw;
     }
     if (FFrameIndex >= 0 && FFrameIndex < FImage->FrameCount()) FTimer->SetInterval(FrameDelay());
@@ -139,13 +155,40 @@ void TGIFAnimator::TimerTick(TObject*) {
     }
 }
 
+// A frame that cannot be shown fails the same way on every pass (and its failure may surface
+// in a paint, where the tick never sees it): the animation goes back to the last frame that was
+// shown and the failure is reported once, with the file and the frame named. The next tick,
+// made to come soon, stops the animation: an invalidation made inside the failed paint is lost.
+void TGIFAnimator::StopAfterFault(Exception* e) {
+    if (FStoppedByFault) return;
+    FStoppedByFault = true;
+    if (e && !FSourceName.empty())
+        PrependContext(*e, Format("Cannot show frame %d of the banner %s", FFrameIndex + 1, FSourceName.c_str()));
+    FFrameIndex = FLastGoodFrame;
+    FComposer.Reset();
+    if (FAnimate) FTimer->SetInterval(50);
+}
+
 void TGIFAnimator::PaintImage() {
     const bool transparentImage = FImage->Transparent();
     if (transparentImage || FImage->Empty()) PaintParentPicture();
     if (FImage->Empty() || FImage->LogicalWidth() < 1 || FImage->LogicalHeight() < 1) return;
 
     uint32_t t = TGIFImage::clNone;
-    const TPixelImage& screen = FComposer.Compose(*FImage, FFrameIndex, FTransparent, ColorToRGB(clWindow), t);
+    const TPixelImage* composed = nullptr;
+    try {
+        composed = &FComposer.Compose(*FImage, FFrameIndex, FTransparent, ColorToRGB(clWindow), t);
+        FLastGoodFrame = FFrameIndex;
+    } catch (Exception& e) {
+        // Reported once; after that the strip shows what lies behind it.
+        if (FStoppedByFault) return;
+        StopAfterFault(&e);
+        throw;
+    }
+    DrawScreen(*composed, t);
+}
+
+void TGIFAnimator::DrawScreen(const TPixelImage& screen, uint32_t t) {
     if (FComposer.Version() != FScreenVersion || FScreen.Width() != screen.Width || FScreen.Height() != screen.Height) {
         FScreen.Assign(screen);
         FScreenVersion = FComposer.Version();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "GIFComposer.h"
 #include "GIFImage.h"
@@ -37,6 +38,12 @@ public:
     bool AsyncDrawing() const { return FAsyncDrawing; }
     void SetAsyncDrawing(bool value);
 
+    // The file the image came from, named in the message of a frame that fails to show.
+    const std::string& SourceName() const { return FSourceName; }
+    void SetSourceName(std::string value) { FSourceName = std::move(value); }
+    // True once a frame failed while animating: the animation stopped on the last good frame.
+    bool StoppedByFault() const { return FStoppedByFault; }
+
     TIntervalTimer& Timer() { return *FTimer; }
     // Delay of the frame shown, clamped into 50..10000 ms; 0 without a second frame.
     uint32_t FrameDelay() const;
@@ -55,6 +62,9 @@ protected:
 private:
     void ImageChanged();
     void FireFrameChanged();
+    void StopAfterFault(Exception* failure);
+    // Draws a composition of the logical screen; t: its transparent colour or clNone.
+    void DrawScreen(const TPixelImage& screen, uint32_t t);
 
     bool FAnimate = false;
     std::unique_ptr<TGIFImage> FImage;
@@ -66,6 +76,9 @@ private:
     bool FTransparent = true;
     bool FAutoSize = true;
     bool FAsyncDrawing = false;
+    bool FStoppedByFault = false;
+    int FLastGoodFrame = 0;  // the last frame composed without a failure
+    std::string FSourceName;
     TGIFComposer FComposer;
     TBitmap FScreen;  // the composition as a bitmap
     uint64_t FScreenVersion = 0;

@@ -164,6 +164,38 @@ private:
 
 void PressOK(HWND dialog) { SendMessageA(GetDlgItem(dialog, 2), BM_CLICK, 0, 0); }
 
+// The clipboard's text in format (CF_TEXT with char, CF_UNICODETEXT with wchar_t).
+template <class C>
+std::basic_string<C> ClipboardText(UINT format) {
+    std::basic_string<C> text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(format)) {
+        if (const auto* p = static_cast<const C*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::wstring WideWindowText(HWND w) {
+    wchar_t text[4096] = {};
+    GetWindowTextW(w, text, 4096);
+    return text;
+}
+
+// Expands the dialog (Details) and shows a tab; gives the page's control 103.
+HWND ShowTab(HWND dialog, int index) {
+    if (!IsWindowVisible(GetDlgItem(dialog, 1000))) SendMessageA(GetDlgItem(dialog, 4), BM_CLICK, 0, 0);
+    HWND tab = GetDlgItem(dialog, 1000);
+    SendMessageA(tab, TCM_SETCURSEL, index, 0);
+    NMHDR n{tab, 1000, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(dialog, WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&n));
+    HWND found = nullptr;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (GetDlgItem(c, 103) && IsWindowVisible(c)) found = GetDlgItem(c, 103);
+    return found;
+}
+
 std::vector<std::string> LogEntries() { return TLogFile(TReporterEnvironment::LogFileName()).Entries(); }
 
 // The call-stack rows of a report.
@@ -401,14 +433,7 @@ TEST_F(ReportFlow, ClipboardBoxPutsTheReportOnTheClipboard) {
         ClickWith([] { TFaultyHandlers::ThrowReadError(); });
         EXPECT_EQ(watcher.Seen(), 1);
     }
-    std::string text;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
+    const std::string text = ClipboardText<char>(CF_TEXT);
     // The log keeps the report followed by the line breaks that separate entries.
     EXPECT_EQ(text + "\r\n\r\n", LogEntries().back());
 }
@@ -496,17 +521,8 @@ TEST_F(ReportFlow, DialogExpandsIntoTabsAndKeepsItsGeometry) {
             restartVisible = IsWindowVisible(GetDlgItem(dialog, 3));
             SendMessageA(GetDlgItem(dialog, 4), BM_CLICK, 0, 0);  // Details
             details = WindowText(GetDlgItem(dialog, 4));
-            HWND tab = GetDlgItem(dialog, 1000);
-            tabs = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
-            auto page = [&](int index) {
-                SendMessageA(tab, TCM_SETCURSEL, index, 0);
-                NMHDR n{tab, 1000, static_cast<UINT>(TCN_SELCHANGE)};
-                SendMessageA(dialog, WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&n));
-                HWND found = nullptr;
-                for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                    if (GetDlgItem(c, 103) && IsWindowVisible(c)) found = GetDlgItem(c, 103);
-                return found;
-            };
+            tabs = static_cast<int>(SendMessageA(GetDlgItem(dialog, 1000), TCM_GETITEMCOUNT, 0, 0));
+            auto page = [&](int index) { return ShowTab(dialog, index); };
             memo = WindowText(page(0));
             stackRows = static_cast<int>(SendMessageA(page(1), LVM_GETITEMCOUNT, 0, 0));
             moduleRows = static_cast<int>(SendMessageA(page(2), LVM_GETITEMCOUNT, 0, 0));
@@ -527,6 +543,93 @@ TEST_F(ReportFlow, DialogExpandsIntoTabsAndKeepsItsGeometry) {
     EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Top", -1, TalvicIniFile), 30u);
     EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Width", -1, TalvicIniFile), 700u);
     EXPECT_EQ(GetPrivateProfileIntA("Coordinates", "Height", -1, TalvicIniFile), 400u);  // less the 20-pixel band
+}
+
+// The program's own messages are UTF-8 (the GIF reader's are Russian): the dialog, its General
+// tab and the clipboard show them as raised whatever the system's code page; the log stays in
+// the code page, with "?" for what it lacks, never with UTF-8 bytes in it.
+TEST_F(ReportFlow, AMessageInAnyScriptReadsAsRaisedAndTheLogKeepsTheCodePage) {
+    const std::string raised = "Неверные данные в формате GIF";
+    const std::wstring shown = L"Неверные данные в формате GIF.";
+    std::wstring message, general;
+    {
+        TDialogWatcher watcher([&](HWND dialog) {
+            message = WideWindowText(GetDlgItem(dialog, 101));
+            SendMessageA(GetDlgItem(dialog, 5000), BM_CLICK, 0, 0);  // Copy to Clipboard
+            general = WideWindowText(ShowTab(dialog, 0));
+            PressOK(dialog);
+        });
+        ClickWith([&] { throw EInvalidGraphicOperation(raised); });
+        EXPECT_EQ(watcher.Seen(), 1);
+    }
+    WritePrivateProfileStringA("Coordinates", nullptr, nullptr, TalvicIniFile);
+    EXPECT_EQ(message, shown);
+    EXPECT_NE(general.find(L": " + shown + L"\r\n"), std::wstring::npos) << general.size();
+    const std::wstring copied = ClipboardText<wchar_t>(CF_UNICODETEXT);
+    EXPECT_NE(copied.find(L"2.4 Type   : EInvalidGraphicOperation"), std::wstring::npos);
+    EXPECT_NE(copied.find(L": " + shown + L"\r\n"), std::wstring::npos);
+    // The log: the message in the system code page, as the system itself puts it there.
+    char ansi[256] = {};
+    WideCharToMultiByte(CP_ACP, 0, shown.c_str(), -1, ansi, sizeof ansi, "?", nullptr);
+    const std::string entry = LogEntries().back();
+    EXPECT_NE(entry.find(std::string(": ") + ansi + "\r\n"), std::string::npos) << entry.substr(0, 900);
+    EXPECT_EQ(entry.find(raised), std::string::npos);
+}
+
+// A damaged geometry file: values that are not numbers take the defaults, sizes never fall
+// below the dialog's minimum and the expanded dialog opens on the work area, buttons shown.
+TEST_F(ReportFlow, DamagedGeometryFileStillGivesAUsableDialogOnTheWorkArea) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<const char*, const char*>> Stored;
+        int Width;  // expected window width, 0: only at least the minimum
+        const char* WidthWrittenBack;
+    } cases[] = {
+        {"width not a number", {{"Width", "abc"}, {"Height", "300"}}, 640, "640"},
+        {"negative height", {{"Height", "-50"}, {"Width", "600"}}, 600, "600"},
+        {"far off the screen", {{"Left", "-3000"}, {"Top", "90000"}, {"Width", "20"}, {"Height", "xyz"}}, 0, nullptr},
+        {"larger than the screen", {{"Width", "99999"}, {"Height", "99999"}, {"WindowsState", "q"}}, 0, nullptr},
+    };
+    for (const TCase& c : cases) {
+        WritePrivateProfileStringA("Coordinates", nullptr, nullptr, TalvicIniFile);
+        for (const auto& [key, value] : c.Stored) WritePrivateProfileStringA("Coordinates", key, value, TalvicIniFile);
+        RECT window{}, ok{}, client{};
+        bool okVisible = false, tabsVisible = false;
+        {
+            TDialogWatcher watcher([&](HWND dialog) {
+                SendMessageA(GetDlgItem(dialog, 4), BM_CLICK, 0, 0);  // Details
+                GetWindowRect(dialog, &window);
+                GetClientRect(dialog, &client);
+                GetWindowRect(GetDlgItem(dialog, 2), &ok);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
+                okVisible = IsWindowVisible(GetDlgItem(dialog, 2));
+                tabsVisible = IsWindowVisible(GetDlgItem(dialog, 1000));
+                PressOK(dialog);
+            });
+            ClickWith([] { TFaultyHandlers::ThrowReadError(); });
+            ASSERT_EQ(watcher.Seen(), 1) << c.Name;
+        }
+        const int width = window.right - window.left, height = window.bottom - window.top;
+        if (c.Width) EXPECT_EQ(width, c.Width) << c.Name;
+        EXPECT_GE(width, 250) << c.Name;
+        EXPECT_GE(height, 200) << c.Name;
+        EXPECT_GE(window.left, work.left) << c.Name;
+        EXPECT_GE(window.top, work.top) << c.Name;
+        EXPECT_LE(window.right, work.right) << c.Name;
+        EXPECT_LE(window.bottom, work.bottom) << c.Name;
+        EXPECT_TRUE(okVisible && tabsVisible) << c.Name;
+        EXPECT_GE(ok.top, 0) << c.Name;
+        EXPECT_LE(ok.bottom, client.bottom) << c.Name;
+        EXPECT_GT(ok.right - ok.left, 0) << c.Name;
+        if (c.WidthWrittenBack) {
+            char written[32] = {};
+            GetPrivateProfileStringA("Coordinates", "Width", "", written, sizeof written, TalvicIniFile);
+            EXPECT_STREQ(written, c.WidthWrittenBack) << c.Name;
+        }
+    }
+    WritePrivateProfileStringA("Coordinates", nullptr, nullptr, TalvicIniFile);
 }
 
 // ---- processes that a report ends or restarts

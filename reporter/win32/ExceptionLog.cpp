@@ -17,6 +17,7 @@
 #include "TalvicMemory.h"
 #include "TalvicReportBuilder.h"
 #include "TalvicSystemInfo.h"
+#include "TalvicText.h"
 
 namespace corvelle {
 
@@ -238,18 +239,26 @@ HWND ProgramWindow() {
     return found;
 }
 
-void CopyToClipboard(const std::string& text) {
+bool PutOnClipboard(UINT format, const void* data, size_t size) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!memory) return false;
+    void* p = GlobalLock(memory);
+    if (p) {
+        std::memcpy(p, data, size);
+        GlobalUnlock(memory);
+        if (SetClipboardData(format, memory)) return true;
+    }
+    GlobalFree(memory);
+    return false;
+}
+
+// The report in the system code page as the log has it, and in UTF-16 with the message as it
+// was raised, which is what a reader that asks for Unicode gets.
+void CopyToClipboard(const std::string& text, const std::wstring& shown) {
     if (!OpenClipboard(ProgramWindow())) return;
     EmptyClipboard();
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-        if (void* p = GlobalLock(memory)) {
-            std::memcpy(p, text.c_str(), text.size() + 1);
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
-    }
+    PutOnClipboard(CF_TEXT, text.c_str(), text.size() + 1);
+    PutOnClipboard(CF_UNICODETEXT, shown.c_str(), (shown.size() + 1) * sizeof(wchar_t));
     CloseClipboard();
 }
 
@@ -352,9 +361,8 @@ bool ReportException(const TTalvicExceptInfo& e, uint32_t address, bool fromRais
         // The focused control as it was when the exception was dispatched, not the dialog's.
         report.General.ControlClass = params.FocusClass;
         report.General.ControlText = params.FocusText;
-        report.GeneralPart = TalvicGeneralPart(options, report.General);
         std::vector<TTalvicModuleRow> modules = TalvicModuleRows(Reporter->Modules);
-        report.Text = TalvicFullReport(options, report.GeneralPart, report.Stack, modules, report.CpuPart);
+        TalvicComposeReport(report, options, modules);
         section = 703;
         bool duplicate = false;
         auto checkDuplicate = [&] {
@@ -376,7 +384,7 @@ bool ReportException(const TTalvicExceptInfo& e, uint32_t address, bool fromRais
         section = 8;
         if (!handleIt) return true;
         InterlockedIncrement(&ExceptionCount);
-        const std::string dialogText = DialogMessage(e);
+        const std::wstring dialogText = TalvicWideText(DialogMessage(e));
 
         TTalvicDialogResult dialog;
         dialog.Send = options.SendMethod() != smNone;
@@ -402,7 +410,8 @@ bool ReportException(const TTalvicExceptInfo& e, uint32_t address, bool fromRais
                     MessageBeep(MB_ICONHAND);
                     for (;;) {
                         if (!TalvicRunErrorDialog(input, dialog)) {
-                            MessageBoxA(nullptr, dialogText.c_str(), options.Message(2).c_str(), 0x242010);
+                            MessageBoxW(nullptr, dialogText.c_str(), TalvicWideText(options.Message(2)).c_str(),
+                                        0x242010);
                             ReporterWarning(eeShowError, "Cannot show the DialogBox window.", address);
                         }
                         if (!dialog.Terminate || Reporter->Listeners.empty() || NotifyAction(6)) break;
@@ -435,7 +444,7 @@ bool ReportException(const TTalvicExceptInfo& e, uint32_t address, bool fromRais
             }
             NotifyAction(3);
         }
-        if (dialog.Clipboard) CopyToClipboard(report.Text);
+        if (dialog.Clipboard) CopyToClipboard(report.Text, report.TextShown);
 
         section = 19;
         if (dialog.Terminate) RestartOrTerminate(options.TerminateAction() == 1);

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "TTalvicModulesList.h"
+#include "TalvicDialogGeometry.h"
+#include "TalvicText.h"
 
 namespace corvelle {
 
@@ -43,8 +45,10 @@ struct TDialog {
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
-int IniInt(const char* key, int fallback) {
-    return static_cast<int>(GetPrivateProfileIntA(Section, key, fallback, TalvicIniFile));
+std::string IniText(const char* key) {
+    char text[64] = {};
+    GetPrivateProfileStringA(Section, key, "", text, sizeof text, TalvicIniFile);
+    return text;
 }
 
 void IniWrite(const char* key, int value) {
@@ -53,11 +57,11 @@ void IniWrite(const char* key, int value) {
 
 HWND Item(const TDialog& d, int id) { return GetDlgItem(d.Window, id); }
 
-SIZE TextSize(HWND window, HFONT font, const std::string& text) {
+SIZE TextSize(HWND window, HFONT font, const std::wstring& text) {
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     return size;
@@ -89,7 +93,7 @@ void CreateFonts(TDialog& d) {
 
 int ButtonWidth(const TDialog& d) {
     int widest = 0;
-    for (int m = 12; m <= 15; m++) widest = std::max<int>(widest, TextSize(d.Window, d.DialogFont, d.Options().Message(m) + "O").cx);
+    for (int m = 12; m <= 15; m++) widest = std::max<int>(widest, TextSize(d.Window, d.DialogFont, TalvicWideText(d.Options().Message(m) + "O")).cx);
     return widest < 76 ? 75 : widest;
 }
 
@@ -139,22 +143,23 @@ void SetStyle(TDialog& d, bool expanded) {
 void LayoutCollapsed(TDialog& d) {
     SetStyle(d, false);
     SetDlgItemTextA(d.Window, idDetails, (d.Options().Message(15) + " >>").c_str());
-    SetDlgItemTextA(d.Window, idMessage, d.Input->MessageText.c_str());
+    SetDlgItemTextW(d.Window, idMessage, d.Input->MessageText.c_str());
     ShowWindow(Item(d, idTabs), SW_HIDE);
     if (d.Page) ShowWindow(d.Page, SW_HIDE);
     const int frameX = GetSystemMetrics(SM_CXDLGFRAME), frameY = GetSystemMetrics(SM_CYDLGFRAME);
     const int caption = GetSystemMetrics(d.Options().CustomDialogLook() ? SM_CYSMCAPTION : SM_CYCAPTION);
     const int limit = 640 - (2 * frameX + 58);
     // The message's lines and one line as wide as the check boxes' captions.
-    std::string text = d.Input->MessageText + "\n" + d.Options().Message(16) + "    " + d.Options().Message(18);
+    const std::wstring text =
+        d.Input->MessageText + L"\n" + TalvicWideText(d.Options().Message(16) + "    " + d.Options().Message(18));
     int width = 0, height = 0;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const SIZE s = TextSize(d.Window, d.DialogFont, line.empty() ? " " : line);
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        const SIZE s = TextSize(d.Window, d.DialogFont, line.empty() ? L" " : line);
         int lineWidth = s.cx + 16;
         height += s.cy;
         if (lineWidth > limit) height += ((lineWidth - limit + 16) / limit + 1) * s.cy;
@@ -183,23 +188,29 @@ void SaveGeometry(TDialog& d) {
 
 void ShowPage(TDialog& d, int tab);
 
+// The smallest expanded window: the three buttons side by side and a tab page with a few rows.
+SIZE MinimumExpanded(const TDialog& d) {
+    const int frameX = GetSystemMetrics(SM_CXSIZEFRAME), frameY = GetSystemMetrics(SM_CYSIZEFRAME);
+    const int caption = GetSystemMetrics(d.Options().CustomDialogLook() ? SM_CYSMCAPTION : SM_CYCAPTION);
+    const int buttons = 3 * ButtonWidth(d) + 4 * 5 + 2 * frameX;
+    return SIZE{std::max(250, buttons), 90 + 100 + caption + 2 * frameY};
+}
+
 void LayoutExpanded(TDialog& d) {
     SetStyle(d, true);
     SetDlgItemTextA(d.Window, idDetails, ("<< " + d.Options().Message(15)).c_str());
     SetDlgItemTextA(d.Window, idMessage, d.Options().Message(3).c_str());
-    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    const int width = IniInt("Width", 640), height = IniInt("Height", 385);
-    int left = IniInt("Left", (screenW - width) / 2), top = IniInt("Top", (screenH - height - d.Band) / 2);
-    const int total = height + d.Band;
-    if (top + total > screenH - d.Band) top = screenH - d.Band - total;
-    if (left + width > screenW) left = screenW - width;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const SIZE minimum = MinimumExpanded(d);
+    const TTalvicPlacement p = TalvicExpandedPlacement([](const char* key) { return IniText(key); },
+                                                       {work.left, work.top, work.right, work.bottom}, d.Band,
+                                                       minimum.cx, minimum.cy);
+    const int total = p.Height + d.Band;
     ShowWindow(Item(d, idTabs), SW_SHOW);
-    SetWindowPos(d.Window, nullptr, left, top, width, total, SWP_NOZORDER | SWP_FRAMECHANGED);
-    SetRect(&d.Remembered, left, top, left + width, top + total);
-    const int state = IniInt("WindowsState", 1);
-    if (state == 3) ShowWindow(d.Window, SW_MAXIMIZE);
+    SetWindowPos(d.Window, nullptr, p.Left, p.Top, p.Width, total, SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetRect(&d.Remembered, p.Left, p.Top, p.Left + p.Width, p.Top + total);
+    if (p.State == 3) ShowWindow(d.Window, SW_MAXIMIZE);
     ShowPage(d, TabCtrl_GetCurSel(Item(d, idTabs)));
     Layout(d);
 }
@@ -225,7 +236,7 @@ void AddColumns(HWND list, const TDialog& d, int firstMessage, const char* keyPr
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         std::string label = d.Options().Message(firstMessage + i);
         column.pszText = label.data();
-        column.cx = IniInt(Format("%s%d", keyPrefix, i).c_str(), defaults[i]);
+        column.cx = TalvicStoredNumber(IniText(Format("%s%d", keyPrefix, i).c_str()), defaults[i], true);
         column.fmt = std::find(rightAligned.begin(), rightAligned.end(), i) != rightAligned.end() ? LVCFMT_RIGHT : LVCFMT_LEFT;
         SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
     }
@@ -324,9 +335,9 @@ void ShowPage(TDialog& d, int tab) {
         return;
     }
     ClosePage(d);
-    static const char* const templates[4] = {"TAB_MEMO", "TAB_LIST", "TAB_LIST1", "TAB_MEMO1"};
+    static const wchar_t* const templates[4] = {L"TAB_MEMO", L"TAB_LIST", L"TAB_LIST1", L"TAB_MEMO1"};
     static const int titles[4] = {5, 7, 9, 11};
-    d.Page = CreateDialogParamA(Instance(), templates[tab], d.Window, &PageProc, reinterpret_cast<LPARAM>(&d));
+    d.Page = CreateDialogParamW(Instance(), templates[tab], d.Window, &PageProc, reinterpret_cast<LPARAM>(&d));
     if (!d.Page) return;
     d.PageTab = tab;
     SetDlgItemTextA(d.Page, idPageTitle, d.Options().Message(titles[tab]).c_str());
@@ -335,7 +346,7 @@ void ShowPage(TDialog& d, int tab) {
     const TTalvicReport& report = *d.Input->Report;
     if (tab == 0 || tab == 3) {
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(d.FixedFont), FALSE);
-        SetWindowTextA(control, (tab == 0 ? report.GeneralPart : report.CpuPart).c_str());
+        SetWindowTextW(control, tab == 0 ? report.GeneralPartShown.c_str() : TalvicWideText(report.CpuPart).c_str());
     } else {
         SendMessageA(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
         SendMessageA(control, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(d.Images));
@@ -595,7 +606,18 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         d->WindowState = wParam == SIZE_MAXIMIZED ? 3 : wParam == SIZE_MINIMIZED ? 6 : 1;
         if (d->WindowState == 1 && d->Expanded) GetWindowRect(window, &d->Remembered);
         Layout(*d);
+        // The buttons moved with the bottom edge: the dialog's background, erased after they
+        // painted, would otherwise cover them until each is drawn again.
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return TRUE;
+    case WM_GETMINMAXINFO:
+        if (d->Expanded) {
+            const SIZE minimum = MinimumExpanded(*d);
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = POINT{minimum.cx, minimum.cy + d->Band};
+            return TRUE;
+        }
+        break;
     case WM_MOVE:
         if (d->WindowState == 1 && d->Expanded) GetWindowRect(window, &d->Remembered);
         break;
@@ -616,7 +638,8 @@ bool TalvicRunErrorDialog(const TTalvicDialogInput& input, TTalvicDialogResult& 
     InitCommonControlsEx(&controls);
     TDialog d{&input, &result};
     result.Terminate = false;
-    const INT_PTR code = DialogBoxParamA(Instance(), "DIALOG", nullptr, &DialogProc, reinterpret_cast<LPARAM>(&d));
+    // Unicode windows, so that a message in any script shows as it was raised.
+    const INT_PTR code = DialogBoxParamW(Instance(), L"DIALOG", nullptr, &DialogProc, reinterpret_cast<LPARAM>(&d));
     return code > 0;  // 0: closed by its timer before it ever painted
 }
 

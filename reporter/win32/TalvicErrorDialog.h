@@ -15,7 +15,7 @@ namespace corvelle {
 
 struct TTalvicDialogInput {
     const TTalvicModuleOptions* Options = nullptr;
-    std::string MessageText;   // shown collapsed
+    std::wstring MessageText;  // shown collapsed
     const TTalvicReport* Report = nullptr;
     std::vector<TTalvicModuleRow> Modules;
     std::vector<uint8_t> ModuleKinds;  // per stack entry: kind of its module (mkExecutable ...)

@@ -7,6 +7,7 @@
 
 #include "TalvicCallStack.h"
 #include "TalvicSystemInfo.h"
+#include "TalvicText.h"
 
 namespace corvelle {
 
@@ -71,7 +72,8 @@ TTalvicReport TalvicBuildReport(TTalvicModulesList& modules, const TTalvicModule
     v.Address = facts.Address ? Format("%08X", facts.Address) : std::string();
     if (TTalvicModuleInfo* m = modules.FindByAddress(facts.Address)) v.Module = m->Name();
     v.Type = facts.TypeName.empty() ? "Unknown exception type." : facts.TypeName;
-    v.Message = TalvicMessageText(facts.Message);
+    report.RaisedMessage = TalvicMessageText(facts.Message);
+    v.Message = TalvicAnsiText(report.RaisedMessage);
     v.ConsoleOrWeb = facts.ConsoleOrWeb;
     if (!facts.ConsoleOrWeb) {
         HWND foreground = GetForegroundWindow();
@@ -82,16 +84,36 @@ TTalvicReport TalvicBuildReport(TTalvicModulesList& modules, const TTalvicModule
         v.ControlText = WindowText(focus);
     }
     TalvicFillComputerValues(v, exe ? exe->Path() : std::string());
-    report.GeneralPart = TalvicGeneralPart(options, v);
 
     if (facts.Stack)
         report.Stack = *facts.Stack;
     else if (facts.Context)
         report.Stack = BuildCallStack(modules, facts.Address, facts.Context->Esp, facts.TopOfStack);
     report.CpuPart = TalvicCpuPart(options, TalvicCpuValues(facts.Context, facts.Address, facts.StackBytes));
-    report.Text = TalvicFullReport(options, report.GeneralPart, report.Stack, TalvicModuleRows(modules),
-                                   report.CpuPart);
+    TalvicComposeReport(report, options, TalvicModuleRows(modules));
     return report;
+}
+
+void TalvicComposeReport(TTalvicReport& report, const TTalvicModuleOptions& options,
+                         const std::vector<TTalvicModuleRow>& modules) {
+    report.GeneralPart = TalvicGeneralPart(options, report.General);
+    report.Text = TalvicFullReport(options, report.GeneralPart, report.Stack, modules, report.CpuPart);
+    // The values come from the system in its code page; the message is the program's own.
+    TTalvicGeneralValues shown = report.General;
+    for (std::string TTalvicGeneralValues::*field :
+         {&TTalvicGeneralValues::StartDate, &TTalvicGeneralValues::NameDescription, &TTalvicGeneralValues::VersionNumber,
+          &TTalvicGeneralValues::Parameters, &TTalvicGeneralValues::Date, &TTalvicGeneralValues::Address,
+          &TTalvicGeneralValues::Module, &TTalvicGeneralValues::Type, &TTalvicGeneralValues::FormClass,
+          &TTalvicGeneralValues::FormText, &TTalvicGeneralValues::ControlClass, &TTalvicGeneralValues::ControlText,
+          &TTalvicGeneralValues::ComputerName, &TTalvicGeneralValues::User, &TTalvicGeneralValues::TotalMemory,
+          &TTalvicGeneralValues::FreeMemory, &TTalvicGeneralValues::TotalDisk, &TTalvicGeneralValues::FreeDisk,
+          &TTalvicGeneralValues::OsType, &TTalvicGeneralValues::OsBuild, &TTalvicGeneralValues::OsUpdate,
+          &TTalvicGeneralValues::OsLanguage})
+        shown.*field = TalvicUtf8Text(shown.*field);
+    shown.Message = TalvicUtf8Text(report.RaisedMessage);
+    const std::string general = TalvicGeneralPart(options, shown);
+    report.GeneralPartShown = TalvicWideText(general);
+    report.TextShown = TalvicWideText(general + TalvicUtf8Text(report.Text.substr(report.GeneralPart.size())));
 }
 
 }  // namespace corvelle

@@ -31,15 +31,25 @@ struct TTalvicExceptionFacts {
 std::vector<TTalvicModuleRow> TalvicModuleRows(TTalvicModulesList& modules);
 
 // Every part of the report; options give the labels and the inclusion bits.
+// The texts are in the system code page, as the log keeps them (a message's characters that
+// the code page lacks read "?"); the Shown texts are the same in UTF-16 with the message as it
+// was raised, for the dialog and the clipboard.
 struct TTalvicReport {
     TTalvicGeneralValues General;
+    std::string RaisedMessage;  // General.Message before it was put into the code page
     TTalvicStackList Stack;
     std::string GeneralPart;
     std::string CpuPart;
     std::string Text;
+    std::wstring GeneralPartShown;
+    std::wstring TextShown;
 };
 TTalvicReport TalvicBuildReport(TTalvicModulesList& modules, const TTalvicModuleOptions& options,
                                 const TTalvicExceptionFacts& facts);
+
+// (Re)builds the general part and the full text, both forms, from General, Stack and CpuPart.
+void TalvicComposeReport(TTalvicReport& report, const TTalvicModuleOptions& options,
+                         const std::vector<TTalvicModuleRow>& modules);
 
 // Top of the calling thread's stack, from its thread information block.
 uint32_t TalvicTopOfStack();

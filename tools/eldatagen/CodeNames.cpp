@@ -112,13 +112,32 @@ std::vector<std::string> ParameterTypes(const std::string& demangled) {
 
 }  // namespace
 
-std::string TCodeNames::Demangle(const std::string& symbol) {
-    std::string name = symbol;
-    // A stdcall function carries the size of its arguments after the mangled name ("@16").
+std::string TCodeNames::BaseSymbol(const std::string& symbol, bool* cold) {
+    // A clone of a function carries a suffix after its name (".cold", ".part.0", ".isra.0"),
+    // and a stdcall function the size of its arguments ("@16", before the suffix). Neither
+    // belongs to the function's name; mangled names and C names never hold a ".".
+    std::string full = symbol;
+    bool unlikely = false;
+    // The section of one function, named after it: ".text.unlikely.NAME" holds its cold part.
+    for (const char* section : {".text.startup.", ".text.unlikely.", ".text.exit.", ".text.hot.", ".text."})
+        if (full.rfind(section, 0) == 0) {
+            unlikely = std::strcmp(section, ".text.unlikely.") == 0;
+            full.erase(0, std::strlen(section));
+            break;
+        }
+    const size_t dot = full.find('.', 1);
+    std::string name = full.substr(0, dot);
+    if (cold) *cold = unlikely || (dot != std::string::npos && full.find(".cold", dot) != std::string::npos);
     const size_t at = name.rfind('@');
-    if (at != std::string::npos && at + 1 < name.size() && (name.rfind("_Z", 0) == 0 || name.rfind("__Z", 0) == 0) &&
+    if (at != std::string::npos && at > 0 && at + 1 < name.size() &&
         name.find_first_not_of("0123456789", at + 1) == std::string::npos)
         name.resize(at);
+    if (name.size() > 1 && name[0] == '@') name.erase(0, 1);  // fastcall: "@name@8"
+    return name;
+}
+
+std::string TCodeNames::Demangle(const std::string& symbol) {
+    std::string name = BaseSymbol(symbol);
     if (name.rfind("__Z", 0) == 0) name.erase(0, 1);  // 32-bit Windows adds an underscore
     if (name.rfind("_Z", 0) != 0) {
         if (!name.empty() && name[0] == '_') name.erase(0, 1);  // C names carry it too
@@ -203,8 +222,17 @@ TCodeNames::TCodeNames(const std::vector<std::string>& symbols) {
 }
 
 TCodeName TCodeNames::Name(const std::string& symbol) const {
-    auto parts = Components(Demangle(symbol));
     TCodeName n;
+    const std::string demangled = Demangle(symbol);
+    BaseSymbol(symbol, &n.ColdPart);
+    // "_GLOBAL__sub_I_..." runs a unit's static constructors, "_GLOBAL__sub_D_..." its
+    // destructors; the rest of the name is whatever symbol the unit defines first.
+    if (demangled.rfind("GLOBAL__sub_", 0) == 0 || demangled.rfind("_GLOBAL__sub_", 0) == 0) {
+        n.StaticInitialiser = true;
+        n.ProcedureName = demangled.find("sub_D_") != std::string::npos ? "static finalisation" : "static initialisation";
+        return n;
+    }
+    auto parts = Components(demangled);
     n.ProcedureName = parts.back();
     if (parts.size() >= 2) {
         const std::string& owner = parts[parts.size() - 2];

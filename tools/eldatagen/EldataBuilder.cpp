@@ -47,11 +47,46 @@ void FitName(TCodeName& n) {
     if (length() > 255) n.ProcedureName.resize(255 - 1 - n.ClassName.size());
 }
 
+// "{lambda(corvelle::TObject*)#1}" -> "lambda#1", "{unnamed type#2}" -> "unnamed#2".
+std::string ShortLocalTypes(std::string s) {
+    for (const char* kind : {"{lambda(", "{unnamed type"}) {
+        const bool lambda = kind[1] == 'l';
+        for (size_t at = s.find(kind); at != std::string::npos; at = s.find(kind, at + 1)) {
+            // The closing brace of this name: its parameter list may hold braces of its own.
+            int depth = 0;
+            size_t end = at;
+            for (; end < s.size(); end++) {
+                if (s[end] == '{') depth++;
+                else if (s[end] == '}' && --depth == 0) break;
+            }
+            if (end >= s.size()) break;
+            const size_t hash = s.rfind('#', end);
+            const std::string number = hash != std::string::npos && hash > at ? s.substr(hash + 1, end - hash - 1) : "";
+            s.replace(at, end - at + 1, std::string(lambda ? "lambda#" : "unnamed#") + number);
+        }
+    }
+    return s;
+}
+
+// A name as the call-stack table shows it: local types by their number, and template arguments
+// collapsed when they would make the column wide.
+constexpr size_t ShortNameLength = 40;
+std::string ShortName(const std::string& name) {
+    std::string s = ShortLocalTypes(name);
+    return s.size() > ShortNameLength ? CollapseTemplateArgs(s) : s;
+}
+
 struct TFunction {
     uint32_t Rva;
     uint32_t End;
     TCodeName Name;
+    std::string Symbol;  // without the toolchain's additions: a cold part's is its parent's
 };
+
+bool IsSourceFile(const std::string& file) {
+    const std::string ext = LowerCase(file.substr(std::min(file.rfind('.'), file.size())));
+    return ext == ".cpp" || ext == ".cc" || ext == ".cxx" || ext == ".c";
+}
 
 }  // namespace
 
@@ -79,10 +114,11 @@ TEldataContent CollectEldataContent(const TPeImage& image) {
                 end = sec.VirtualAddress + sec.VirtualSize;
         if (next != byAddress.end() && next->first < end) end = next->first;
         TCodeName n = codeNames.Name(it->second->Name);
-        n.ClassName = NoDots(n.ClassName);
-        n.ProcedureName = NoDots(n.ProcedureName);
+        n.ClassName = NoDots(ShortName(n.ClassName));
+        n.ProcedureName = NoDots(ShortName(n.ProcedureName));
+        if (n.ColdPart) n.ProcedureName += " (cold part)";
         FitName(n);
-        functions.push_back({it->first, end, std::move(n)});
+        functions.push_back({it->first, end, std::move(n), TCodeNames::BaseSymbol(it->second->Name)});
     }
     auto functionAt = [&functions](uint32_t rva) -> const TFunction* {
         auto it = std::upper_bound(functions.begin(), functions.end(), rva,
@@ -93,7 +129,9 @@ TEldataContent CollectEldataContent(const TPeImage& image) {
     };
 
     TEldataContent out;
-    std::map<uint32_t, std::string> unitOfFunction;  // function start -> file of its first line
+    // function start -> its unit: the file of its first line; for a static initialiser, whose
+    // first lines are often a header's inlined code, the first source file among its lines.
+    std::map<uint32_t, std::string> unitOfFunction;
     for (size_t i = 0; i + 1 < rows.size(); i++) {
         const auto& r = rows[i];
         const auto& next = rows[i + 1];
@@ -117,6 +155,8 @@ TEldataContent CollectEldataContent(const TPeImage& image) {
                 range.ClassName = f->Name.ClassName;
                 range.ProcedureName = f->Name.ProcedureName;
                 if (start == f->Rva) unitOfFunction.emplace(f->Rva, r.File);
+                if (f->Name.StaticInitialiser && IsSourceFile(r.File) && !IsSourceFile(unitOfFunction[f->Rva]))
+                    unitOfFunction[f->Rva] = r.File;
             }
             // Code without a line (line 0) belongs to the line before it.
             if (range.Line == 0 && !out.Ranges.empty() && out.Ranges.back().End == range.Start &&
@@ -132,8 +172,18 @@ TEldataContent CollectEldataContent(const TPeImage& image) {
     std::sort(out.Ranges.begin(), out.Ranges.end(),
               [](const TTalvicLineRange& a, const TTalvicLineRange& b) { return a.Start < b.Start; });
 
+    // A cold part lies wherever the linker put the cold code, next to other units' code: it
+    // belongs to the unit of its parent function.
+    std::map<std::string, uint32_t> parentStart;
+    for (const auto& f : functions)
+        if (!f.Name.ColdPart) parentStart.emplace(f.Symbol, f.Rva);
     for (const auto& f : functions) {
         auto unit = unitOfFunction.find(f.Rva);
+        if (f.Name.ColdPart) {
+            auto parent = parentStart.find(f.Symbol);
+            if (parent != parentStart.end() && unitOfFunction.count(parent->second))
+                unit = unitOfFunction.find(parent->second);
+        }
         if (unit == unitOfFunction.end() || f.Name.ProcedureName.empty()) continue;
         std::string file = BaseName(unit->second);
         std::string name = file.substr(0, file.rfind('.'));

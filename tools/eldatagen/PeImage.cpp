@@ -68,8 +68,11 @@ TPeImage::TPeImage(std::string bytes) : FBytes(std::move(bytes)) {
         i += aux;
         if (section <= 0 || section > static_cast<int>(FSections.size())) continue;
         const TPeSection& s = FSections[section - 1];
-        // External symbols and static functions of code sections (not section or file entries).
-        if (!s.IsCode() || !(storage == 2 || (storage == 3 && type == 0x20))) continue;
+        // External symbols and static functions of code sections (not file entries). Of the
+        // section entries only those of a function's own section (".text.startup.NAME" of a
+        // library built with a section per function) name code; its own symbol may be gone.
+        const bool functionSection = storage == 3 && name.rfind(".text.", 0) == 0 && name.find('.', 6) != std::string::npos;
+        if (!s.IsCode() || !(storage == 2 || (storage == 3 && type == 0x20) || functionSection)) continue;
         FSymbols.push_back({std::move(name), s.VirtualAddress + value, type == 0x20});
     }
 }

@@ -673,9 +673,12 @@ TEST_F(MainWindowTest, AnUnusableBannerFailsOnceAndTheWindowStaysUsable) {
         std::string bytes;
         const char* error;
     } cases[] = {
-        {"undecodable", "ad.gif", std::string("GIF89a\x04\0\x02\0\0\0\0X;", 15), "EInvalidGraphicOperation: Stream read error"},
-        {"GIF screen of 5000 x 4000", "ad.gif", fixture("huge-screen.gif"), "EInvalidGraphicOperation: GIF logical screen too large"},
-        {"JPEG of 5000 x 5000", "ad.jpg", fixture("huge.jpg"), "EJPEG: JPEG error #41"},
+        {"undecodable", "ad.gif", std::string("GIF89a\x04\0\x02\0\0\0\0X;", 15),
+         "EInvalidGraphicOperation: Cannot load the banner dbimg1.dat: Stream read error"},
+        {"GIF screen of 5000 x 4000", "ad.gif", fixture("huge-screen.gif"),
+         "EInvalidGraphicOperation: Cannot load the banner dbimg1.dat: GIF logical screen too large"},
+        {"JPEG of 5000 x 5000", "ad.jpg", fixture("huge.jpg"), "EJPEG: Cannot load the banner dbimg1.dat: JPEG error #41"},
+        {"empty JPEG", "ad.jpg", std::string(16, '\0'), "EJPEG: Cannot load the banner dbimg1.dat: JPEG error #"},
     };
     for (const Case& c : cases) {
         ASSERT_GT(c.bytes.size(), 14u) << c.name;
@@ -698,6 +701,32 @@ TEST_F(MainWindowTest, AnUnusableBannerFailsOnceAndTheWindowStaysUsable) {
         delete Form;
         Form = nullptr;
     }
+}
+
+// A banner whose third frame is damaged: it fails when the animation reaches that frame, on
+// every pass if nothing stopped it. It is reported once, stops on its last good frame and the
+// window goes on working.
+TEST_F(MainWindowTest, AnAnimatedBannerThatFailsOnAFrameIsReportedOnceAndStops) {
+    std::ifstream in(std::string(CORVELLE_IMAGES_TEST_DATA) + "/damaged-third-frame.gif", std::ios::binary);
+    WriteFile(Dir + "dbimg1.dat", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    WriteFile(Dir + ConfigFileName, "[Settings]\r\nBannerPath1=ad.gif\r\n");
+    TfrmMain& f = Open();
+    ASSERT_TRUE(Errors.empty()) << Errors[0];
+    ASSERT_TRUE(f.gifBanner->Animate());
+    for (int pass = 0; pass < 10; ++pass) {
+        f.gifBanner->Timer().Tick();
+        PumpMessages();
+    }
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], "EInvalidGraphicOperation: Cannot show frame 3 of the banner dbimg1.dat: Stream read error");
+    EXPECT_FALSE(f.gifBanner->Animate());
+    EXPECT_TRUE(f.panBanner->Visible());
+    EXPECT_EQ(f.gifBanner->FrameIndex(), 1);
+    RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages();
+    SetPane(1, "still usable");
+    EXPECT_EQ(Counts(1), (Strings{"2", "1", "1"}));
+    EXPECT_EQ(Errors.size(), 1u);
 }
 
 namespace {
@@ -963,7 +992,9 @@ TEST_F(MainWindowTest, DamagedSkinFileLeavesEveryControlOnItsDefaultLookAndTheLa
     WriteFile(Dir + SkinFileName, FileBytes(CORVELLE_CORRUPT_SKIN));
     WriteFile(Dir + ConfigFileName, "[Settings]\r\nAppName=Damaged\r\n");
     TfrmMain& f = Open();
-    EXPECT_EQ(Errors.size(), 1u);  // reported, and the window opens
+    ASSERT_EQ(Errors.size(), 1u);  // reported, and the window opens
+    // The reader's class and text, with the file and what was being done in front.
+    EXPECT_EQ(Errors[0].rfind("EDecompressionError: Cannot load the skin from dbskin.dat: ", 0), 0u) << Errors[0];
     EXPECT_TRUE(f.bsSkinData1->Empty());
     for (int i = 0; i < f.ComponentCount(); ++i)
         if (auto* control = dynamic_cast<TbsSkinControl*>(f.Components(i))) {

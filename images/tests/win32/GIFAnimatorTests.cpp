@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Forms.h"
@@ -197,4 +198,48 @@ TEST_F(GIFAnimatorTest, LoadingResetsTheFrameButNotTheAnimation) {
     Animator->SetImage(nullptr);
     EXPECT_EQ(Animator->FrameIndex(), -1);
     EXPECT_EQ(Painted().At(5, 5), ColorToPixel(kFormColor));
+}
+
+// A frame that cannot be decoded fails on every pass: it is reported once (one exception out
+// of the ticks, naming the file and frame), the animation stops on the last good frame, and
+// that frame stays painted.
+TEST_F(GIFAnimatorTest, AFrameThatFailsStopsTheAnimationOnTheLastGoodFrame) {
+    GIFBuilder b;
+    b.Screen(2, 2, 2);
+    b.GraphicControl(10, 1).Descriptor(0, 0, 2, 2).Pixels(2, std::vector<int>(4, 1));
+    b.GraphicControl(10, 1).Descriptor(0, 0, 2, 2).Pixels(2, std::vector<int>(4, 2));
+    // Third frame: its data ends after one of its four pixels.
+    b.GraphicControl(10, 1).Descriptor(0, 0, 2, 2).Pixels(2, {3}, false);
+    Animator->SetSourceName("dbimg1.dat");
+    int stops = 0;
+    Animator->OnStop = [&](TObject*) { ++stops; };
+    Animator->SetAnimate(true);
+    Load(b.Trailer().Data);
+    // The failure surfaces in the paint that the tick asks for; the window procedure hands it
+    // to the application, as it would any failure of a paint.
+    std::vector<std::string> failures;
+    Application->OnException = [&](TObject*, Exception& e) { failures.push_back(std::string(e.ClassName()) + ": " + e.Message()); };
+    for (int i = 0; i < 8; ++i) {
+        try {
+            Animator->TimerTick(nullptr);
+        } catch (const Exception& e) {
+            failures.push_back(std::string(e.ClassName()) + ": " + e.Message());
+        }
+        Animator->Repaint();
+    }
+    Application->OnException = nullptr;
+    EXPECT_EQ(failures, (std::vector<std::string>{
+                            "EInvalidGraphicOperation: Cannot show frame 3 of the banner dbimg1.dat: Stream read error"}));
+    EXPECT_TRUE(Animator->StoppedByFault());
+    EXPECT_FALSE(Animator->Animate());
+    EXPECT_FALSE(Animator->Timer().Ticking());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(Animator->FrameIndex(), 1);
+    EXPECT_EQ(Painted().At(5, 5), Entry(2));
+    // A new image animates again.
+    Load(ThreeFrames(10, 10, 10));
+    Animator->SetAnimate(true);
+    EXPECT_FALSE(Animator->StoppedByFault());
+    Animator->TimerTick(nullptr);
+    EXPECT_EQ(Animator->FrameIndex(), 1);
 }
