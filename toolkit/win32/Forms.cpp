@@ -218,6 +218,15 @@ void TCustomForm::DoCreate() {
     if (OnCreate) OnCreate(this);
 }
 
+namespace {
+// Only Wine waits for a window manager when a window is hidden; Windows hides at once, and a
+// window it destroys while marked hidden could leave its picture on the screen.
+bool RunsUnderWine() {
+    static const bool wine = ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+}  // namespace
+
 TModalResult TCustomForm::ShowModal() {
     if (FInModal || Visible()) throw EInvalidOperation("Cannot make a visible window modal");
     std::vector<HWND> disabled;
@@ -237,7 +246,7 @@ TModalResult TCustomForm::ShowModal() {
         for (HWND w : disabled)
             if (::IsWindow(w)) ::EnableWindow(w, TRUE);
         FInModal = false;
-        if (HandleAllocated() && FreedAfterModal) {
+        if (HandleAllocated() && FreedAfterModal && RunsUnderWine()) {
             ::SetWindowLongA(Handle(), GWL_STYLE, ::GetWindowLongA(Handle(), GWL_STYLE) & ~WS_VISIBLE);
             SetVisible(false);
         } else if (HandleAllocated()) {

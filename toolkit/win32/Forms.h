@@ -57,10 +57,10 @@ public:
     void Show();
     // Runs a modal loop until ModalResult is set; returns it.
     TModalResult ShowModal();
-    // Set for a window freed right after ShowModal: its end then only marks the window
-    // hidden, and it leaves the screen when it is destroyed. Under Wine without a window
-    // manager, hiding a shown top-level window waits 2 s for a manager to confirm its mapping
-    // before the window goes; destroying a window marked hidden does not wait.
+    // Set for a window freed right after ShowModal. Under Wine without a window manager,
+    // hiding a shown top-level window waits 2 s for a manager to confirm it before the window
+    // goes; there the end of ShowModal only marks such a window hidden, and it leaves the
+    // screen at once when it is destroyed. Elsewhere it is hidden as usual.
     bool FreedAfterModal = false;
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult result) { FModalResult = result; }
