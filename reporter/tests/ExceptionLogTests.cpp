@@ -341,23 +341,38 @@ TEST_F(ReportFlow, ThrowInAHandlerIsReportedOnceWithTheStackOfTheRaisePoint) {
 
 // Without a window manager, hiding a window costs Wine a 2-second wait for one to confirm it;
 // the dialog leaves the screen at once all the same.
-TEST_F(ReportFlow, TheDialogLeavesTheScreenAtOnceOnOK) {
-    double gone = -1;
+namespace {
+// Sees whether the watched window is ever hidden (a hide on its own thread's messages).
+std::atomic<HWND> HideWatched{nullptr};
+std::atomic<bool> HideSeen{false};
+LRESULT CALLBACK SeeHide(int code, WPARAM w, LPARAM l) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
+    if (code == HC_ACTION && m->hwnd == HideWatched && m->message == WM_WINDOWPOSCHANGING &&
+        (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_HIDEWINDOW))
+        HideSeen = true;
+    return CallNextHookEx(nullptr, code, w, l);
+}
+}  // namespace
+
+TEST_F(ReportFlow, TheDialogIsDestroyedWithoutAHideFirstOnOK) {
+    // Under Wine without a window manager a hide waits 2 s for the manager to confirm it; a
+    // dialog destroyed while marked hidden leaves the screen at once.
+    HideSeen = false;
+    bool destroyed = false;
     {
         TDialogWatcher watcher([&](HWND dialog) {
-            LARGE_INTEGER f, start, now;
-            QueryPerformanceFrequency(&f);
-            QueryPerformanceCounter(&start);
+            HideWatched = dialog;
+            const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, SeeHide, nullptr, GetWindowThreadProcessId(dialog, nullptr));
             PressOK(dialog);
-            while (IsWindow(dialog) && IsWindowVisible(dialog)) Sleep(1);
-            QueryPerformanceCounter(&now);
-            gone = double(now.QuadPart - start.QuadPart) * 1000.0 / double(f.QuadPart);
+            for (int i = 0; i < 5000 && IsWindow(dialog); ++i) Sleep(1);
+            destroyed = !IsWindow(dialog);
+            if (hook) UnhookWindowsHookEx(hook);
         });
         ClickWith([] { TFaultyHandlers::ThrowReadError(); });
         EXPECT_EQ(watcher.Seen(), 1);
     }
-    EXPECT_GE(gone, 0);
-    EXPECT_LT(gone, 1000);
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(HideSeen);
 }
 
 TEST_F(ReportFlow, AccessViolationInAHandlerLeavesTheWindowWorking) {
