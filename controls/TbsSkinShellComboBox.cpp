@@ -63,12 +63,12 @@ void TbsSkinShellComboBox::SetFolder(const TShellItem& folder) {
     std::vector<Entry> entries;
     TShellItem desktop = TShellItem::Desktop();
     TShellItem computer = TShellItem::SpecialFolder(CSIDL_DRIVES);
-    entries.push_back({desktop, 0});
+    entries.push_back({desktop, 0, -1, {}});
     for (TShellItem& top : SubFolders(desktop)) {
         bool isComputer = !computer.Empty() && top.SameAs(computer);
-        entries.push_back({std::move(top), 1});
+        entries.push_back({std::move(top), 1, -1, {}});
         if (isComputer)
-            for (TShellItem& drive : SubFolders(entries.back().Item)) entries.push_back({std::move(drive), 2});
+            for (TShellItem& drive : SubFolders(entries.back().Item)) entries.push_back({std::move(drive), 2, -1, {}});
     }
     // The chain from the desktop down to folder, below the deepest of its folders listed already.
     std::vector<TShellItem> chain;
@@ -88,7 +88,7 @@ void TbsSkinShellComboBox::SetFolder(const TShellItem& folder) {
     }
     int depth = entries[at].Depth;
     for (size_t k = used; k < chain.size(); ++k) entries.insert(entries.begin() + static_cast<long>(at + 1 + (k - used)),
-                                                                Entry{chain[k], depth + 1 + static_cast<int>(k - used)});
+                                                                Entry{chain[k], depth + 1 + static_cast<int>(k - used), -1, {}});
     size_t selected = chain.empty() ? 0 : (used == chain.size() ? at : at + (chain.size() - used));
     TStringList names;
     for (Entry& e : entries) {

@@ -627,7 +627,9 @@ TEST_F(ReportFlow, DamagedGeometryFileStillGivesAUsableDialogOnTheWorkArea) {
             ASSERT_EQ(watcher.Seen(), 1) << c.Name;
         }
         const int width = window.right - window.left, height = window.bottom - window.top;
-        if (c.Width) EXPECT_EQ(width, c.Width) << c.Name;
+        if (c.Width) {
+            EXPECT_EQ(width, c.Width) << c.Name;
+        }
         EXPECT_GE(width, 250) << c.Name;
         EXPECT_GE(height, 200) << c.Name;
         EXPECT_GE(window.left, work.left) << c.Name;
