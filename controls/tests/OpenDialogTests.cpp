@@ -1150,11 +1150,16 @@ TEST_F(OpenDialogTest, TheEdgeUnderTheListRunsWholeOrNotAtAllInBothSkins) {
     TbsCompressedStoredSkin stored;
     ApplyBuiltinSkin(builtin, stored);
     example.LoadPackageFile(CORVELLE_EXAMPLE_SKIN);
+    ASSERT_TRUE(::CreateDirectoryA((Root + "\\wide").c_str(), nullptr));
+    for (int i = 0; i < 80; ++i) std::ofstream(Root + Format("\\wide\\a file with a long name %02d.txt", i)) << "x";
     for (TbsSkinData* skin : {&builtin, &example}) {
         SCOPED_TRACE(skin == &builtin ? "built-in skin" : "example skin");
         Dialog->SetSkinData(skin);
         Dialog->SetCtrlSkinData(skin);
         Run([&](TbsOpenDlgForm& f) {
+            // Enough names for List view to scroll sideways: the bar shows its thumb.
+            ASSERT_TRUE(f.FileListView->OpenPath(AnsiToWide(Root + "\\wide")));
+            ASSERT_TRUE(f.HScrollBar->Enabled());
             for (int k = 0; k < 5; ++k) {
                 ::Sleep(20);
                 Pump();
