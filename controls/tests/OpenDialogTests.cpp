@@ -1145,3 +1145,40 @@ TEST_F(OpenDialogTest, TheLookInListNamesFoldersBeyondTheCodePageAsTheyAre) {
         EXPECT_EQ(f.ShellBox->EntryName(entry), folderName);
     });
 }
+TEST_F(OpenDialogTest, TheEdgeUnderTheListRunsWholeOrNotAtAllInBothSkins) {
+    TbsSkinData builtin, example;
+    TbsCompressedStoredSkin stored;
+    ApplyBuiltinSkin(builtin, stored);
+    example.LoadPackageFile(CORVELLE_EXAMPLE_SKIN);
+    ASSERT_TRUE(::CreateDirectoryA((Root + "\\wide").c_str(), nullptr));
+    for (int i = 0; i < 80; ++i) std::ofstream(Root + Format("\\wide\\a file with a long name %02d.txt", i)) << "x";
+    for (TbsSkinData* skin : {&builtin, &example}) {
+        SCOPED_TRACE(skin == &builtin ? "built-in skin" : "example skin");
+        Dialog->SetSkinData(skin);
+        Dialog->SetCtrlSkinData(skin);
+        Run([&](TbsOpenDlgForm& f) {
+            // Enough names for List view to scroll sideways: the bar shows its thumb.
+            ASSERT_TRUE(f.FileListView->OpenPath(AnsiToWide(Root + "\\wide")));
+            ASSERT_TRUE(f.HScrollBar->Enabled());
+            for (int k = 0; k < 5; ++k) {
+                ::Sleep(20);
+                Pump();
+            }
+            // The first row below the list, as the screen shows it: one colour from the left edge
+            // to the vertical bar (a separating line, or the bar's face), never a line that starts
+            // or stops part way.
+            const POINT below = f.FileListView->ClientToScreen(POINT{0, f.FileListView->Height()});
+            HDC screen = ::GetDC(nullptr);
+            const COLORREF first = ::GetPixel(screen, below.x, below.y);
+            int breaks = 0;
+            for (int x = 1; x < f.FileListView->Width(); ++x)
+                if (::GetPixel(screen, below.x + x, below.y) != first) ++breaks;
+            ::ReleaseDC(nullptr, screen);
+            EXPECT_EQ(breaks, 0) << std::hex << first;
+        });
+    }
+    Dialog->SetSkinData(nullptr);
+    Dialog->SetCtrlSkinData(nullptr);
+    bsForgetSkinData(&builtin);
+    bsForgetSkinData(&example);
+}

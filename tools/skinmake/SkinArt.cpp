@@ -256,12 +256,17 @@ void DrawControls(const TTheme& t, const std::string& dir) {
     cv.Fill(0, 200, 60, 19, t.Face);
     cv.HLine(0, 59, 200, t.ClientEdge);
     for (int s = 0; s < 3; ++s) {
+        // Buttons and thumbs carry the track's edge line, as the vertical bar's do: the edge then
+        // runs the whole width under the list instead of breaking at each of them.
         cv.Fill(60 + 19 * s, 200, 19, 19, states[s]);
+        cv.HLine(60 + 19 * s, 78 + 19 * s, 200, t.ClientEdge);
         Arrow(cv, 68 + 19 * s, 207, 'l', t.Glyph);
         cv.Fill(117 + 19 * s, 200, 19, 19, states[s]);
+        cv.HLine(117 + 19 * s, 135 + 19 * s, 200, t.ClientEdge);
         Arrow(cv, 125 + 19 * s, 207, 'r', t.Glyph);
         int tx = s == 2 ? 0 : 174 + 30 * s, ty = s == 2 ? 219 : 200;
         cv.Fill(tx, ty, 30, 19, t.Face);
+        cv.HLine(tx, tx + 29, ty, t.ClientEdge);
         cv.Box(tx + 2, ty + 5, 26, 9, thumbs[s], thumbs[s], t.Face);
     }
     // Check boxes and radio buttons, 13 x 13 from (0,240): unchecked and checked, in the
