@@ -1379,3 +1379,36 @@ TEST_F(MainWindowTest, AResizeStepPaintsWhatMovedAtOnceWhileLongPanesWait) {
         PumpMessages();
     }
 }
+
+// While the window is minimized its panes are a few pixels wide, so a short article wraps
+// into a column taller than the pane; the range read then must not outlive the restore.
+// (This window is not the application's main one: the frame shrinks it to its minimum.)
+TEST_F(MainWindowTest, AShortArticleHasNothingToScrollAfterMinimizeAndRestoreBySystemCommand) {
+    TfrmMain& f = Open();
+    SetPane(1, "A short article. Two sentences here.");
+    PaintNow(f.Handle());
+    ASSERT_FALSE(f.Article1.scrArticle->Enabled());
+    SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PumpMessages();
+    RECT minimized{};
+    GetClientRect(Pane(1).Handle(), &minimized);
+    ASSERT_LT(minimized.right, 100);
+    SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    PumpMessages();
+    PaintNow(f.Handle());
+    EXPECT_FALSE(f.Article1.scrArticle->Enabled());
+    EXPECT_FALSE(f.Article2.scrArticle->Enabled());
+    // A long one scrolls before and after the same round trip.
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "Line of the article.\r\n";
+    SetPane(2, text);
+    PaintNow(f.Handle());
+    EXPECT_TRUE(f.Article2.scrArticle->Enabled());
+    SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PumpMessages();
+    SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    PumpMessages();
+    PaintNow(f.Handle());
+    EXPECT_TRUE(f.Article2.scrArticle->Enabled());
+    EXPECT_FALSE(f.Article1.scrArticle->Enabled());
+}
