@@ -160,7 +160,11 @@ void TbsSkinRichEdit::SyncBar(TbsSkinScrollBar* bar, int kind, int extent) {
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_POS;
     ::GetScrollInfo(Handle(), kind, &si);
-    if (si.nMin < si.nMax && extent < si.nMax && TextLength() > 0) {
+    // When everything fits, the edit hides its own bar and leaves the last range behind
+    // (after a minimize the range of a pane a few pixels wide), so whether the edit shows
+    // its bar is what says there is something to scroll.
+    const bool shown = ::GetWindowLongA(Handle(), GWL_STYLE) & (kind == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+    if (shown && si.nMin < si.nMax && extent < si.nMax && TextLength() > 0) {
         if (!bar->Enabled()) bar->SetEnabled(true);
         bar->SetRange(si.nMin, si.nMax, extent, si.nPos);
     } else {

@@ -1371,37 +1371,42 @@ TEST_F(MainWindowTest, ImportLeavesItsButtonDrawnAsTheOthersOnceTheDialogIsGone)
     EXPECT_EQ(Pane(1).Text(), "an imported article");
 }
 
+// While the window is minimized its panes can be a few pixels wide, so a short article
+// wraps into a column taller than the pane; the range read then must not outlive the restore.
 TEST_F(MainWindowTest, AfterMinimizeAndRestoreAShortArticleHasNothingToScroll) {
     TfrmMain& f = Open();
-    SetPane(1, "A short article.");
-    PaintNow(f.Handle());
-    ASSERT_FALSE(f.Article1.scrArticle->Enabled());
-    for (auto [minimize, restore] : {std::pair{SW_MINIMIZE, SW_RESTORE}, std::pair{SW_SHOWMINIMIZED, SW_SHOWNORMAL}}) {
-        ShowWindow(f.Handle(), minimize);
-        PumpMessages();
-        ShowWindow(f.Handle(), restore);
-        PumpMessages();
-        PaintNow(f.Handle());
-        EXPECT_FALSE(IsIconic(f.Handle()));
-        EXPECT_FALSE(f.Article1.scrArticle->Enabled());
-        EXPECT_FALSE(f.Article2.scrArticle->Enabled());
-    }
-    // Through the frame's own commands (a window other than the application's main one
-    // shrinks to its minimum instead of going to the task bar).
-    f.bsSkinForm1->Minimize();
-    PumpMessages();
-    PaintNow(f.Handle());
-    f.bsSkinForm1->Restore();
-    PumpMessages();
-    PaintNow(f.Handle());
-    EXPECT_FALSE(f.Article1.scrArticle->Enabled());
-    EXPECT_FALSE(f.Article2.scrArticle->Enabled());
-    // A long one still scrolls.
+    SetPane(1, "A short article. Two sentences here.");
     std::string text;
     for (int i = 0; i < 200; ++i) text += "Line of the article.\r\n";
-    SetPane(1, text);
+    SetPane(2, text);
     PaintNow(f.Handle());
-    EXPECT_TRUE(f.Article1.scrArticle->Enabled());
+    ASSERT_FALSE(f.Article1.scrArticle->Enabled());
+    ASSERT_TRUE(f.Article2.scrArticle->Enabled());
+    const HWND h = f.Handle();
+    // This window is not the application's main one: the frame's own commands and the
+    // system menu's shrink it to its minimum instead of sending it to the task bar.
+    const struct {
+        const char* path;
+        std::function<void()> minimize, restore;
+    } cases[] = {
+        {"ShowWindow", [h] { ShowWindow(h, SW_MINIMIZE); }, [h] { ShowWindow(h, SW_RESTORE); }},
+        {"ShowWindow shown", [h] { ShowWindow(h, SW_SHOWMINIMIZED); }, [h] { ShowWindow(h, SW_SHOWNORMAL); }},
+        {"frame", [&f] { f.bsSkinForm1->Minimize(); }, [&f] { f.bsSkinForm1->Restore(); }},
+        {"system menu", [h] { SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+         [h] { SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        c.minimize();
+        PumpMessages();
+        PaintNow(h);
+        c.restore();
+        PumpMessages();
+        PaintNow(h);
+        EXPECT_FALSE(IsIconic(h));
+        EXPECT_FALSE(f.Article1.scrArticle->Enabled());
+        EXPECT_TRUE(f.Article2.scrArticle->Enabled());
+    }
 }
 
 TEST_F(MainWindowTest, AResizeStepPaintsWhatMovedAtOnceWhileLongPanesWait) {
