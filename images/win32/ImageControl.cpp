@@ -42,17 +42,15 @@ void TImageControl::PaintImageNow() {
     HWND hwnd = parent->Handle();
     HDC dc = ::GetDC(hwnd);
     if (!dc) return;
-    const int saved = ::SaveDC(dc);
-    ::IntersectClipRect(dc, Left(), Top(), Left() + Width(), Top() + Height());
-    ::SetViewportOrgEx(dc, Left(), Top(), nullptr);
     try {
+        TSavedDCState saved(dc);
+        ::IntersectClipRect(dc, Left(), Top(), Left() + Width(), Top() + Height());
+        ::SetViewportOrgEx(dc, Left(), Top(), nullptr);
         PaintTo(dc);
     } catch (...) {
-        ::RestoreDC(dc, saved);
         ::ReleaseDC(hwnd, dc);
         throw;
     }
-    ::RestoreDC(dc, saved);
     ::ReleaseDC(hwnd, dc);
 }
 

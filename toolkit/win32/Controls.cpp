@@ -942,12 +942,10 @@ void TWinControl::PaintControls(HDC dc, const RECT& clip) {
         if (!g || !g->Visible()) continue;
         RECT b = g->BoundsRect(), i;
         if (!::IntersectRect(&i, &b, &clip)) continue;
-        int saved = ::SaveDC(dc);
+        TSavedDCState saved(dc);
         ::IntersectClipRect(dc, b.left, b.top, b.right, b.bottom);
-        POINT old;
-        ::OffsetViewportOrgEx(dc, b.left, b.top, &old);
+        ::OffsetViewportOrgEx(dc, b.left, b.top, nullptr);
         g->PaintTo(dc);
-        ::RestoreDC(dc, saved);
     }
 }
 

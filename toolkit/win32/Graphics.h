@@ -46,6 +46,23 @@ private:
     H FHandle = nullptr;
 };
 
+// Saves a device context's state (clip, viewport origin, selected objects) and restores it
+// when it goes out of scope, also when a paint throws: a buffer's DC outlives one paint, and
+// a clip or origin left behind would misplace every later paint into it.
+class TSavedDCState {
+public:
+    explicit TSavedDCState(HDC dc) : FDC(dc), FSaved(::SaveDC(dc)) {}
+    ~TSavedDCState() {
+        if (FSaved) ::RestoreDC(FDC, FSaved);
+    }
+    TSavedDCState(const TSavedDCState&) = delete;
+    TSavedDCState& operator=(const TSavedDCState&) = delete;
+
+private:
+    HDC FDC;
+    int FSaved;
+};
+
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,

@@ -713,6 +713,11 @@ TEST_F(MainWindowTest, AnAnimatedBannerThatFailsOnAFrameIsReportedOnceAndStops) 
     TfrmMain& f = Open();
     ASSERT_TRUE(Errors.empty()) << Errors[0];
     ASSERT_TRUE(f.gifBanner->Animate());
+    // Its frames fill the 40 x 20 screen: the first red, the second green.
+    const uint32_t red = 0xFF0000, green = 0x00A000;
+    const int framePixels = 40 * 20;
+    PumpMessages();
+    EXPECT_EQ(CaptureClient(f.panBanner->Handle()).Count(red), framePixels);
     for (int pass = 0; pass < 10; ++pass) {
         f.gifBanner->Timer().Tick();
         PumpMessages();
@@ -722,8 +727,11 @@ TEST_F(MainWindowTest, AnAnimatedBannerThatFailsOnAFrameIsReportedOnceAndStops) 
     EXPECT_FALSE(f.gifBanner->Animate());
     EXPECT_TRUE(f.panBanner->Visible());
     EXPECT_EQ(f.gifBanner->FrameIndex(), 1);
+    // The strip shows the last good frame at once, and still after a full repaint.
+    EXPECT_EQ(CaptureClient(f.panBanner->Handle()).Count(green), framePixels);
     RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpMessages();
+    EXPECT_EQ(CaptureClient(f.panBanner->Handle()).Count(green), framePixels);
     SetPane(1, "still usable");
     EXPECT_EQ(Counts(1), (Strings{"2", "1", "1"}));
     EXPECT_EQ(Errors.size(), 1u);
