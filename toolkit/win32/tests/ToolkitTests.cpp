@@ -1,6 +1,7 @@
 // In-process tests of the toolkit under Wine: messages in, state and pixels out.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "Clipbrd.h"
@@ -195,6 +196,29 @@ TEST_F(ToolkitInput, WindowlessControlsGetMouseEnterLeaveAndClicksFromTheirParen
     Click(form, 25, 25);
     EXPECT_EQ(g->Log, (std::vector<std::string>{"enter", "leave", "enter", "leave", "enter", "click"}));
     EXPECT_EQ(PixelOf(form, 30, 30), clRed);
+}
+
+// A windowless control whose paint fails once leaves the parent's buffer as it found it: the
+// next paint into the same buffer draws the control where it is.
+TEST_F(ToolkitInput, AWindowlessControlThatFailsToPaintLeavesTheParentBufferUsable) {
+    struct TFailingOnce : TGraphicProbe {
+        using TGraphicProbe::TGraphicProbe;
+        bool Fail = true;
+        void Paint() override {
+            if (std::exchange(Fail, false)) throw EInvalidGraphicOperation("Stream read error");
+            TGraphicProbe::Paint();
+        }
+    };
+    auto* panel = Child<TProbe>(form, 0, 0, 200, 100);
+    panel->SetColor(clWhite);
+    auto* g = new TFailingOnce(panel);
+    g->SetParent(panel);
+    g->SetBounds(60, 30, 40, 20);
+    TBitmap buffer;
+    EXPECT_THROW(panel->PaintToBitmap(buffer), EInvalidGraphicOperation);
+    panel->PaintToBitmap(buffer);
+    EXPECT_EQ(buffer.Canvas().Pixel(80, 40), clRed);    // inside the control
+    EXPECT_EQ(buffer.Canvas().Pixel(10, 10), clWhite);  // the parent around it
 }
 
 TEST_F(ToolkitInput, TabMovesTheFocusInTabOrderAndDialogKeysReachTheForm) {
