@@ -328,6 +328,10 @@ TEST_F(ToolBar, HintAppearsAfterTheRestAndGoesOnLeaveAndClick) {
     MoveTo(b, 6, 6, false);
     Timer(&hint, TbsSkinHintWindow::kRestTimer);
     EXPECT_TRUE(hint.Shown());
+    // A real click has the pointer over the button (a button whose click took the pointer
+    // elsewhere makes good the leave it missed).
+    const POINT at = b->ClientToScreen(POINT{6, 6});
+    ::SetCursorPos(at.x, at.y);
     Click(b, 6, 6);
     EXPECT_FALSE(hint.Shown());
     MoveTo(b, 7, 7, false);

@@ -342,13 +342,15 @@ TEST_F(ReportFlow, ThrowInAHandlerIsReportedOnceWithTheStackOfTheRaisePoint) {
 // Without a window manager, hiding a window costs Wine a 2-second wait for one to confirm it;
 // the dialog leaves the screen at once all the same.
 namespace {
-// Sees whether the watched window is ever hidden (a hide on its own thread's messages).
+// Sees whether the watched window is hidden while it is shown (a hide on its own thread's
+// messages; a hide asked of a window already marked hidden changes nothing on the screen).
 std::atomic<HWND> HideWatched{nullptr};
 std::atomic<bool> HideSeen{false};
 LRESULT CALLBACK SeeHide(int code, WPARAM w, LPARAM l) {
     const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
     if (code == HC_ACTION && m->hwnd == HideWatched && m->message == WM_WINDOWPOSCHANGING &&
-        (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_HIDEWINDOW))
+        (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_HIDEWINDOW) &&
+        (GetWindowLongA(m->hwnd, GWL_STYLE) & WS_VISIBLE))
         HideSeen = true;
     return CallNextHookEx(nullptr, code, w, l);
 }
