@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "GramTable.h"
 #include "MatchSearch.h"
 #include "PairBounds.h"
 #include "ParallelRun.h"
 #include "Segmenter.h"
+#include "SparseMatchRun.h"
 #include "WindowIndex.h"
 
 namespace corvelle {
@@ -51,24 +53,6 @@ struct TLongKey {
     int32_t Article;
     uint32_t Window;
 };
-
-// Keys of the word sequences of `length` words at every position, as a polynomial rolling
-// hash over the word keys, mixed: f(position, key) for each.
-template <class F>
-void ForEachSequenceKey(const std::vector<uint32_t>& ids, const std::vector<uint64_t>& wordKeys, int length, F f) {
-    constexpr uint64_t kBase = 0x100000001B3ull * 2 + 1;
-    const size_t n = ids.size(), k = static_cast<size_t>(length);
-    if (n < k) return;
-    uint64_t top = 1;  // kBase^(length - 1)
-    for (size_t i = 1; i < k; ++i) top *= kBase;
-    uint64_t h = 0;
-    for (size_t i = 0; i < k; ++i) h = h * kBase + wordKeys[ids[i]];
-    for (size_t p = 0;; ++p) {
-        f(p, MixKey(h));
-        if (p + k >= n) break;
-        h = (h - wordKeys[ids[p]] * top) * kBase + wordKeys[ids[p + k]];
-    }
-}
 
 }  // namespace
 
@@ -284,10 +268,10 @@ void TArticleScanner::AddLongKeyBounds(const std::vector<uint64_t>& wordKeys, TP
     }
 }
 
-std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigned workers, const std::function<void()>& tick) {
+std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const std::vector<uint64_t>& wordKeys, unsigned workers,
+                                                                         const std::function<void()>& tick) {
     const int32_t n = Count();
     const int longLength = LongKeyLength(FSettings);
-    const std::vector<uint64_t> wordKeys = WordKeys();
 
     TPairBounds longBounds;
     AddLongKeyBounds(wordKeys, longBounds, workers, tick);
@@ -417,10 +401,9 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(unsigne
     return pairs;
 }
 
-// Both runs of a pair on the words numbered for the pair alone, First's words first: found2
-// is what the Compare command paints in Second with First as article 1, found1 the reverse.
-void TArticleScanner::ComparePair(const TArticle& first, const TArticle& second, TWorkerIds& s, int& found1,
-                                  int& found2) const {
+// Numbers the words of a pair for the pair alone, First's words first: each article's words by
+// the pair's numbers in s.First and s.Second, s.In telling which article holds each number.
+uint32_t TArticleScanner::NumberPair(const TArticle& first, const TArticle& second, TWorkerIds& s) const {
     if (++s.Tag == 0) {
         std::fill(s.Slots.begin(), s.Slots.end(), TWorkerIds::TSlot{0, 0});
         s.Tag = 1;
@@ -441,6 +424,14 @@ void TArticleScanner::ComparePair(const TArticle& first, const TArticle& second,
     };
     number(first, s.First, 1);
     number(second, s.Second, 2);
+    return count;
+}
+
+// Both runs of a pair: found2 is what the Compare command paints in Second with First as
+// article 1, found1 the reverse.
+void TArticleScanner::ComparePair(const TArticle& first, const TArticle& second, TWorkerIds& s, int& found1,
+                                  int& found2) const {
+    const uint32_t count = NumberPair(first, second, s);
     found2 = CountFound(first, s.First, s.Second, count, 2, s);
     found1 = CountFound(second, s.Second, s.First, count, 1, s);
 }
@@ -471,28 +462,88 @@ int TArticleScanner::CountFound(const TArticle& one, const std::vector<uint32_t>
     return search.PaintedCount2();
 }
 
+// Word windows of two words or more: every run into one article goes through one index of
+// it, built by the worker that takes the article. An article that repeats a sequence too
+// often is compared by the engine's own search.
+void TArticleScanner::CompareByArticle2(const std::vector<uint64_t>& wordKeys, std::vector<TScanPair>& pairs, unsigned workers,
+                                        const std::function<void()>& tick) {
+    struct TRun {
+        int32_t Article1;
+        uint32_t Pair;
+        bool IntoSecond;  // the run paints Second: Found2
+    };
+    const size_t n = FArticles.size();
+    std::vector<uint32_t> start(n + 1, 0);
+    for (const TScanPair& p : pairs) {
+        ++start[static_cast<size_t>(p.First) + 1];
+        ++start[static_cast<size_t>(p.Second) + 1];
+    }
+    for (size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
+    std::vector<TRun> runs(start[n]);
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (uint32_t i = 0; i < pairs.size(); ++i) {
+            const TScanPair& p = pairs[i];
+            runs[fill[static_cast<size_t>(p.Second)]++] = TRun{p.First, i, true};
+            runs[fill[static_cast<size_t>(p.First)]++] = TRun{p.Second, i, false};
+        }
+    }
+    struct TWorker {
+        TSparseMatchRun Sparse;
+        TWorkerIds Ids;
+    };
+    std::vector<TWorker> scratch(workers);
+    RunParallel(n, workers, [&](size_t article2, unsigned worker) {
+        if (start[article2] == start[article2 + 1]) return;
+        TWorker& w = scratch[worker];
+        const TArticle& two = FArticles[article2];
+        const bool sparse = w.Sparse.SetArticle2(two.Ids, wordKeys, FSettings.MinLength);
+        for (uint32_t r = start[article2]; r < start[article2 + 1]; ++r) {
+            const TRun& run = runs[r];
+            const TArticle& one = FArticles[static_cast<size_t>(run.Article1)];
+            int found = 0;
+            if (sparse) {
+                found = w.Sparse.CountFound(one.Ids);
+            } else {
+                if (w.Ids.Slots.empty()) w.Ids.Slots.assign(static_cast<size_t>(FVocabulary.Count()), TWorkerIds::TSlot{0, 0});
+                const uint32_t count = NumberPair(one, two, w.Ids);
+                found = CountFound(one, w.Ids.First, w.Ids.Second, count, 2, w.Ids);
+            }
+            TScanPair& pair = pairs[run.Pair];
+            (run.IntoSecond ? pair.Found2 : pair.Found1) = found;
+            if (!run.IntoSecond) ++FProgress.PairsCompared;
+        }
+    }, tick);
+}
+
 std::vector<TScanPair> TArticleScanner::Run(const std::function<void()>& tick) {
     const unsigned workers = WorkerCount(FSettings.Threads);
     const int32_t n = Count();
-    const std::vector<std::pair<int32_t, int32_t>> candidates = CandidatePairs(workers, tick);
+    const std::vector<uint64_t> wordKeys = WordKeys();
+    const std::vector<std::pair<int32_t, int32_t>> candidates = CandidatePairs(wordKeys, workers, tick);
     FProgress.PairsToCompare = static_cast<int64_t>(candidates.size());
 
     std::vector<TScanPair> compared(candidates.size());
-    std::vector<TWorkerIds> ids(workers);
-    for (TWorkerIds& w : ids) w.Slots.assign(static_cast<size_t>(FVocabulary.Count()), TWorkerIds::TSlot{0, 0});
-    RunParallel(candidates.size(), workers, [&](size_t i, unsigned worker) {
-        const auto [a, b] = candidates[i];
-        const TArticle& first = FArticles[static_cast<size_t>(a)];
-        const TArticle& second = FArticles[static_cast<size_t>(b)];
+    for (size_t i = 0; i < candidates.size(); ++i) {
         TScanPair& pair = compared[i];
-        pair.First = a;
-        pair.Second = b;
-        pair.Words1 = static_cast<int32_t>(first.Ids.size());
-        pair.Words2 = static_cast<int32_t>(second.Ids.size());
-        ComparePair(first, second, ids[worker], pair.Found1, pair.Found2);
+        pair.First = candidates[i].first;
+        pair.Second = candidates[i].second;
+        pair.Words1 = WordCount(pair.First);
+        pair.Words2 = WordCount(pair.Second);
         pair.Compared = true;
-        ++FProgress.PairsCompared;
-    }, tick);
+    }
+    if (FSettings.UnitKind == ukWords && FSettings.MinLength >= 2) {
+        CompareByArticle2(wordKeys, compared, workers, tick);
+    } else {
+        std::vector<TWorkerIds> ids(workers);
+        for (TWorkerIds& w : ids) w.Slots.assign(static_cast<size_t>(FVocabulary.Count()), TWorkerIds::TSlot{0, 0});
+        RunParallel(compared.size(), workers, [&](size_t i, unsigned worker) {
+            TScanPair& pair = compared[i];
+            ComparePair(FArticles[static_cast<size_t>(pair.First)], FArticles[static_cast<size_t>(pair.Second)], ids[worker],
+                        pair.Found1, pair.Found2);
+            ++FProgress.PairsCompared;
+        }, tick);
+    }
 
     std::vector<TScanPair> rows;
     for (const TScanPair& p : compared)

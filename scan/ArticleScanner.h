@@ -104,7 +104,11 @@ private:
     std::vector<uint64_t> WordKeys() const;
     void AddLongKeyBounds(const std::vector<uint64_t>& wordKeys, class TPairBounds& bounds, unsigned workers,
                           const std::function<void()>& tick) const;
-    std::vector<std::pair<int32_t, int32_t>> CandidatePairs(unsigned workers, const std::function<void()>& tick);
+    std::vector<std::pair<int32_t, int32_t>> CandidatePairs(const std::vector<uint64_t>& wordKeys, unsigned workers,
+                                                            const std::function<void()>& tick);
+    void CompareByArticle2(const std::vector<uint64_t>& wordKeys, std::vector<TScanPair>& pairs, unsigned workers,
+                           const std::function<void()>& tick);
+    uint32_t NumberPair(const TArticle& first, const TArticle& second, TWorkerIds& scratch) const;
     void ComparePair(const TArticle& first, const TArticle& second, TWorkerIds& scratch, int& found1, int& found2) const;
     int CountFound(const TArticle& one, const std::vector<uint32_t>& ids1, const std::vector<uint32_t>& ids2, uint32_t count,
                    uint8_t in2, TWorkerIds& scratch) const;

@@ -177,6 +177,9 @@ const TCase kCases[] = {
     {"near_copies_words_min6_threshold_30", 14, Natural(40, 80, 200), 6, ukWords, 30, 2, true},
     {"near_copies_sentences_min2", 15, Natural(30, 80, 200), 2, ukSentences, 5, 2, true},
     {"near_copies_wild_words_min3", 16, Wild(40, 60, 40), 3, ukWords, 1, 2, true},
+    // Articles that repeat their sequences far more often than prose: compared by the engine's
+    // own search instead of the sequence index.
+    {"repetitive_words_min3", 17, Wild(10, 600, 3), 3, ukWords, 1, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sets, ScanDifferential, testing::ValuesIn(kCases),
