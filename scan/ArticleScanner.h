@@ -10,8 +10,10 @@
 // space, each slice sorted so that every shared key yields its articles together, and the
 // short windows (an article's shrinking end, short sentences) through a small index. From
 // those the most words each side's windows can paint decides whether the pair could reach
-// the threshold at all; only then is it compared, with the match search of the comparison
-// engine run on the numbered words, so its counts are the Compare command's.
+// the threshold at all; only then is it compared, with counts that are the Compare command's:
+// word windows of two words or more through one index of each article's sequences, shared by
+// every run into it (TSparseMatchRun), other windows by the engine's match search run on the
+// numbered words.
 //
 // Articles added as archive are paired with every other article but never with each other.
 #pragma once
