@@ -1,6 +1,7 @@
 #include "ArticleScanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "GramTable.h"
@@ -326,7 +327,6 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
             for (const auto& [key, length] : shortKeys[static_cast<size_t>(byRank[static_cast<size_t>(rank)])])
                 sources.push_back(TWindowSource{key, rank, false, length});
         }
-        shortKeys = {};
         shortIndex.Build(std::move(sources), workers, false);
     }
     const uint32_t mostShortWords = n > 0 ? shortWords[static_cast<size_t>(byRank[0])] : 0;
@@ -341,6 +341,10 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
         std::vector<uint8_t> Seen;  // a partner by long keys
         std::vector<int32_t> Touched;
         std::vector<std::pair<int32_t, int32_t>> Pairs;
+        // Partners that reach the threshold only if their short windows occur in B, and the
+        // keys of B's short sequences (slots of the current B carry its number).
+        std::vector<std::pair<int32_t, uint32_t>> Deferred;
+        std::vector<std::pair<uint64_t, int32_t>> Keys;
     };
     std::vector<TScratch> scratch(workers);
     for (TScratch& s : scratch) {
@@ -362,7 +366,38 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
             const auto [a, bound] = partners[k];
             s.Seen[static_cast<size_t>(a)] = 1;
             s.Touched.push_back(a);
-            if (worth(AddSaturating(bound, shortWords[static_cast<size_t>(a)]))) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
+            if (worth(bound))
+                s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
+            else if (worth(AddSaturating(bound, shortWords[static_cast<size_t>(a)])))
+                s.Deferred.emplace_back(a, bound);
+        }
+        if (!s.Deferred.empty()) {
+            // A short window can only paint when its key occurs in B: count those alone.
+            const size_t slots = std::bit_ceil(std::max<size_t>(16, words * kShortKeyCap * 2));
+            if (s.Keys.size() < slots) s.Keys.assign(slots, {0, -1});
+            const size_t mask = s.Keys.size() - 1;
+            auto slotOf = [&](uint64_t key) {
+                size_t i = key & mask;
+                while (s.Keys[i].second == b && s.Keys[i].first != key) i = (i + 1) & mask;
+                return i;
+            };
+            for (size_t p = 0; p < words; ++p) {
+                uint64_t state = SequenceSeed;
+                const int most = static_cast<int>(std::min<size_t>(kShortKeyCap, words - p));
+                for (int k = 1; k <= most; ++k) {
+                    state = ExtendSequence(state, wordKeys[ids[p + static_cast<size_t>(k) - 1]]);
+                    if (!(shortLengths >> k & 1)) continue;
+                    const uint64_t key = FinishSequence(state, k);
+                    s.Keys[slotOf(key)] = {key, b};
+                }
+            }
+            for (const auto& [a, bound] : s.Deferred) {
+                uint32_t most = bound;
+                for (const auto& [key, length] : shortKeys[static_cast<size_t>(a)])
+                    if (s.Keys[slotOf(key)].second == b) most = AddSaturating(most, length);
+                if (worth(most)) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
+            }
+            s.Deferred.clear();
         }
         if (shortIndex.KeyCount() > 0 && worth(mostShortWords)) {
             for (size_t p = 0; p < words; ++p) {
