@@ -39,10 +39,7 @@ void TGramTable::Build(std::span<const uint32_t> ids, const std::vector<uint64_t
     for (size_t p = 0; p < count; ++p) FPositions[static_cast<size_t>(FSlots[FSlotOf[p]].End++)] = static_cast<int32_t>(p);
 }
 
-std::span<const int32_t> TGramTable::Find(uint64_t key) const {
-    if (FSlots.empty()) return {};
-    const uint64_t bit = (key >> 32) & FFilterMask;
-    if (!(FFilter[bit >> 6] >> (bit & 63) & 1)) return {};
+std::span<const int32_t> TGramTable::Lookup(uint64_t key) const {
     for (uint64_t s = key & FSlotMask;; s = (s + 1) & FSlotMask) {
         const TSlot& slot = FSlots[s];
         if (slot.End == 0) return {};
