@@ -1,6 +1,7 @@
 // Sub-commands of corvelle-cli register themselves; main() dispatches by name.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,8 +59,24 @@ std::string JsonString(const std::string& text);
 // unchanged, stray bytes are escaped as code points 0x80..0xFF.
 std::string JsonText(const std::string& text);
 
-// The file an argument of an ArgumentNames::Utf8 command names.
-std::filesystem::path ArgumentPath(const std::string& argument);
+// File names as the ArgumentNames::Utf8 commands hold them (UTF-8 on Windows, the file
+// system's bytes natively) and the library's paths, both ways: any name the file system holds
+// survives the round trip.
+std::filesystem::path PathOfName(const std::string& name);
+std::string NameOfPath(const std::filesystem::path& path);
+
+// The article text of a file named by such a name (ReadArticleFile). Its errors name the file
+// by that name, and their text is UTF-8 on Windows too.
+std::string ReadArticle(const std::string& name);
+
+// UTF-8 text on standard output or error: a console shows the characters themselves, a file
+// or pipe receives the UTF-8 bytes. PrintUtf8 formats as printf does.
+void WriteUtf8(std::FILE* stream, const std::string& text);
+#ifdef __MINGW32__
+void PrintUtf8(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
+void PrintUtf8(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 // Reads a whole file as bytes; raises UsageError "cannot read FILE: reason".
 std::string ReadFileBytes(const std::string& fileName);

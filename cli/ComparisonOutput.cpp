@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-#include "FileContents.h"
 #include "SysUtils.h"
+#ifdef _WIN32
+#include "WideText.h"
+#endif
 
 namespace corvelle::cli {
 
@@ -50,28 +48,11 @@ const char* UnitName(int unitKind) {
 }
 
 #ifdef _WIN32
-namespace {
-
-std::string AnsiToUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (wide <= 0) return text;
-    std::wstring w(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-}  // namespace
-
 std::string ArticleTextToUtf8(const std::string& text) { return AnsiToUtf8(text); }
-std::string FileNameToUtf8(const std::string& name) { return AnsiToUtf8(name); }
 #else
 std::string ArticleTextToUtf8(const std::string& text) { return Cp1252ToUtf8(text); }
-std::string FileNameToUtf8(const std::string& name) { return IsValidUtf8(name) ? name : Cp1252ToUtf8(name); }
 #endif
+std::string FileNameToUtf8(const std::string& name) { return IsValidUtf8(name) ? name : Cp1252ToUtf8(name); }
 
 TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& name1, const std::string& name2,
                            const TComparisonOptions& options) {
@@ -89,7 +70,7 @@ TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& n
 }
 
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
-    const std::string fileName = FileNameForMessage(file);
+    const std::string fileName = NameOfPath(file);
 #ifdef _WIN32
     std::FILE* f = _wfopen(file.c_str(), L"wb");
 #else

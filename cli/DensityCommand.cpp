@@ -1,7 +1,6 @@
 // corvelle-cli density: keyword occurrences and density as the pane's command computes them.
 #include <cstdio>
 
-#include "ArticleFile.h"
 #include "CliCommand.h"
 #include "KeywordDensity.h"
 #include "Segmenter.h"
@@ -19,7 +18,7 @@ int Run(const Args& args) {
     OptionParser options(args);
     const bool json = options.Flag("--json");
     const Args positional = options.Positional(2, 2);
-    const std::string text = ReadArticleFile(ArgumentPath(positional[0]));
+    const std::string text = ReadArticle(positional[0]);
     TListWords words;
     TListSentences sentences;
     TListParagraphs paragraphs;

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include "WideText.h"
 #endif
 
 #include "CliCommand.h"
@@ -19,18 +21,6 @@ static void PrintUsage(std::FILE* out) {
     for (const CommandInfo& c : Commands()) std::fprintf(out, "  %s\n", c.Usage);
 }
 
-#ifdef _WIN32
-// The arguments as the system gives them, UTF-16, in UTF-8 or the system code page.
-static std::string FromWide(const wchar_t* text, UINT codePage) {
-    const int length = int(wcslen(text));
-    if (length == 0) return {};
-    const int n = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(codePage, 0, text, length, out.data(), n, nullptr, nullptr);
-    return out;
-}
-#endif
-
 int main(int argc, char** argv) {
 #ifdef _WIN32
     // The C runtime's argv holds the system code page, which lacks most of the world's letters.
@@ -39,7 +29,7 @@ int main(int argc, char** argv) {
     const std::vector<std::wstring> wideArgs(wide, wide + argc);
     if (wide) LocalFree(wide);
     auto argument = [&](int i, ArgumentNames names) {
-        return FromWide(wideArgs[size_t(i)].c_str(), names == ArgumentNames::Utf8 ? CP_UTF8 : CP_ACP);
+        return names == ArgumentNames::Utf8 ? corvelle::WideToUtf8(wideArgs[size_t(i)]) : corvelle::WideToAnsi(wideArgs[size_t(i)]);
     };
 #else
     auto argument = [&](int i, ArgumentNames) { return std::string(argv[i]); };
@@ -58,16 +48,22 @@ int main(int argc, char** argv) {
         if (name != c.Name) continue;
         Args args;
         for (int i = 2; i < argc; ++i) args.push_back(argument(i, c.Names));
+        // A command that names files in UTF-8 words its messages in UTF-8 too.
+        auto fail = [&](const std::string& message) {
+            const std::string line = "corvelle-cli: " + message + "\n";
+            if (c.Names == ArgumentNames::Utf8) WriteUtf8(stderr, line);
+            else std::fputs(line.c_str(), stderr);
+            return 2;
+        };
         try {
             return c.Run(args);
         } catch (const UsageError& e) {
-            std::fprintf(stderr, "corvelle-cli: %s\n", e.Message.c_str());
+            return fail(e.Message);
         } catch (const corvelle::Exception& e) {
-            std::fprintf(stderr, "corvelle-cli: %s\n", e.Message().c_str());
+            return fail(e.Message());
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "corvelle-cli: %s\n", e.what());
+            return fail(e.what());
         }
-        return 2;
     }
     std::fprintf(stderr, "corvelle-cli: unknown command %s\n", name.c_str());
     return 2;
