@@ -23,10 +23,10 @@ namespace {
 
 void ListFolder(const std::string& folder, bool recursive, TArticleFileList& out) {
     std::error_code error;
-    fs::directory_iterator it(PathOfName(folder), error), end;
+    fs::directory_iterator it(PathOfUtf8(folder), error), end;
     std::vector<std::string> files, folders;
     for (; !error && it != end; it.increment(error)) {
-        const std::string name = NameOfPath(it->path().filename());
+        const std::string name = PathName(it->path().filename());
         std::error_code typeError;
         if (it->is_directory(typeError)) {
             // Linked folders are not followed: a link back up the tree would never end.
@@ -56,7 +56,7 @@ TArticleFileList ListArticleFiles(const std::vector<std::string>& paths, bool re
     TArticleFileList out;
     for (const std::string& path : paths) {
         std::error_code error;
-        const fs::file_status status = fs::status(PathOfName(path), error);
+        const fs::file_status status = fs::status(PathOfUtf8(path), error);
         if (fs::is_directory(status))
             ListFolder(path, recursive, out);
         else if (fs::exists(status))

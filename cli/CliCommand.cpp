@@ -27,24 +27,8 @@ CommandRegistration::CommandRegistration(const char* name, const char* usage, Co
     Registry().push_back(CommandInfo{name, usage, run, names});
 }
 
-std::filesystem::path PathOfName(const std::string& name) {
-#ifdef _WIN32
-    return std::filesystem::path(Utf8ToWide(name));
-#else
-    return std::filesystem::path(name);
-#endif
-}
-
-std::string NameOfPath(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return WideToUtf8(path.native());
-#else
-    return path.native();
-#endif
-}
-
 std::string ReadArticle(const std::string& name) {
-    const std::filesystem::path file = PathOfName(name);
+    const std::filesystem::path file = PathOfUtf8(name);
     try {
         return ReadArticleFile(file);
     } catch (Exception& e) {
@@ -183,19 +167,6 @@ std::string JsonText(const std::string& text) {
         ++i;
     }
     return out + "\"";
-}
-
-std::string ReadFileBytes(const std::string& fileName) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) throw UsageError{"cannot read " + fileName + ": " + std::strerror(errno)};
-    std::string data;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw UsageError{"cannot read " + fileName + ": read error"};
-    return data;
 }
 
 }  // namespace corvelle::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "PathFiles.h"
+
 namespace corvelle::cli {
 
 using Args = std::vector<std::string>;
@@ -59,14 +61,11 @@ std::string JsonString(const std::string& text);
 // unchanged, stray bytes are escaped as code points 0x80..0xFF.
 std::string JsonText(const std::string& text);
 
-// File names as the ArgumentNames::Utf8 commands hold them (UTF-8 on Windows, the file
-// system's bytes natively) and the library's paths, both ways: any name the file system holds
-// survives the round trip.
-std::filesystem::path PathOfName(const std::string& name);
-std::string NameOfPath(const std::filesystem::path& path);
+// The ArgumentNames::Utf8 commands hold file names in UTF-8 (the file system's bytes natively)
+// and reach files through PathOfUtf8 (PathFiles.h), so any name the file system holds works.
 
-// The article text of a file named by such a name (ReadArticleFile). Its errors name the file
-// by that name, and their text is UTF-8 on Windows too.
+// The article text of a file named in UTF-8 (ReadArticleFile). Its errors name the file by that
+// name, and their text is UTF-8 on Windows too.
 std::string ReadArticle(const std::string& name);
 
 // UTF-8 text on standard output or error: a console shows the characters themselves, a file
@@ -77,8 +76,5 @@ void PrintUtf8(const char* format, ...) __attribute__((format(gnu_printf, 1, 2))
 #else
 void PrintUtf8(const char* format, ...) __attribute__((format(printf, 1, 2)));
 #endif
-
-// Reads a whole file as bytes; raises UsageError "cannot read FILE: reason".
-std::string ReadFileBytes(const std::string& fileName);
 
 }  // namespace corvelle::cli

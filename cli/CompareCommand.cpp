@@ -37,7 +37,7 @@ int Run(const Args& args) {
     engine.FUnitKind = unit;
     const int count = engine.RunComparison();
     const int words2 = engine.FWords2.Count();
-    if (writeHtml) WriteFileBytes(PathOfName(html), ComparisonReportHtml(ReportOf(engine, files[0], files[1], settings)));
+    if (writeHtml) WriteFileBytes(PathOfUtf8(html), ComparisonReportHtml(ReportOf(engine, files[0], files[1], settings)));
     const double percent = TComparisonEngine::DuplicatePercent(count, words2);
     const int shown = TComparisonEngine::ShownPercent(count, words2);
 

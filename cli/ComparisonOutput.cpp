@@ -1,9 +1,5 @@
 #include "ComparisonOutput.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "SysUtils.h"
 #ifdef _WIN32
 #include "WideText.h"
@@ -67,20 +63,6 @@ TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& n
     r.TextToUtf8 = &ArticleTextToUtf8;
     r.NameToUtf8 = &FileNameToUtf8;
     return r;
-}
-
-void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
-    const std::string fileName = NameOfPath(file);
-#ifdef _WIN32
-    std::FILE* f = _wfopen(file.c_str(), L"wb");
-#else
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-#endif
-    if (!f) throw UsageError{"cannot write " + fileName + ": " + std::strerror(errno)};
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int error = errno;
-    if (std::fclose(f) != 0 || !written)
-        throw UsageError{"cannot write " + fileName + ": " + std::strerror(written ? errno : error)};
 }
 
 }  // namespace corvelle::cli

@@ -160,8 +160,8 @@ void WriteHtml(const std::string& htmlDir, const std::vector<TScanPair>& rows, c
                          "; nothing was written. Narrow the run with a longer --min (now " + MinimumText(options) +
                          ") or a higher --threshold (now " + Percent(threshold) + " %), or raise the limit with --max-pages N."};
     std::error_code error;
-    std::filesystem::create_directories(PathOfName(htmlDir), error);
-    if (error || !std::filesystem::is_directory(PathOfName(htmlDir), error))
+    std::filesystem::create_directories(PathOfUtf8(htmlDir), error);
+    if (error || !std::filesystem::is_directory(PathOfUtf8(htmlDir), error))
         throw UsageError{"cannot create the folder " + htmlDir + (error ? ": " + error.message() : std::string())};
     std::vector<uint8_t> written(rows.size(), 0);
     std::vector<std::string> errors(rows.size());
@@ -178,7 +178,7 @@ void WriteHtml(const std::string& htmlDir, const std::vector<TScanPair>& rows, c
             errors[i] = e.Message;
             return;
         }
-        WriteFileBytes(PathOfName(JoinName(htmlDir, PairPageName(p))), page);
+        WriteFileBytes(PathOfUtf8(JoinName(htmlDir, PairPageName(p))), page);
         written[i] = 1;
     });
     std::vector<std::string> reported;
@@ -187,7 +187,7 @@ void WriteHtml(const std::string& htmlDir, const std::vector<TScanPair>& rows, c
             reported.push_back(e);
             WriteUtf8(stderr, "corvelle-cli: page not written: " + e + "\n");
         }
-    WriteFileBytes(PathOfName(JoinName(htmlDir, "index.html")),
+    WriteFileBytes(PathOfUtf8(JoinName(htmlDir, "index.html")),
                    IndexPage(rows, names, archived, unreadable, written, options, threshold, pairs, compared));
 }
 
@@ -207,7 +207,7 @@ int Run(const Args& args) {
     if (json && csv) throw UsageError{"--json and --csv exclude each other"};
     if (html) {
         std::error_code error;
-        if (std::filesystem::exists(PathOfName(htmlDir), error) && !std::filesystem::is_directory(PathOfName(htmlDir), error))
+        if (std::filesystem::exists(PathOfUtf8(htmlDir), error) && !std::filesystem::is_directory(PathOfUtf8(htmlDir), error))
             throw UsageError{"cannot create the folder " + htmlDir + ": a file of that name is in the way"};
     }
 
