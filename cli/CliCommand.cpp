@@ -23,8 +23,8 @@ static std::vector<CommandInfo>& Registry() {
     return commands;
 }
 
-CommandRegistration::CommandRegistration(const char* name, const char* usage, CommandFn run, ArgumentNames names) {
-    Registry().push_back(CommandInfo{name, usage, run, names});
+CommandRegistration::CommandRegistration(const char* name, const char* usage, CommandFn run) {
+    Registry().push_back(CommandInfo{name, usage, run});
 }
 
 std::string ReadArticle(const std::string& name) {

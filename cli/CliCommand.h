@@ -21,21 +21,16 @@ struct UsageError {
 // A command writes its result to standard output and returns the exit code (0 on success).
 using CommandFn = int (*)(const Args& args);
 
-// How a command's arguments are spelled on Windows: in the system code page, as the program's
-// 8-bit file functions take them, or in UTF-8, so that any file name reaches the command (it
-// opens files through ArgumentPath). Natively arguments are the bytes given either way.
-enum class ArgumentNames { SystemCodePage, Utf8 };
-
+// Arguments, file names and messages are UTF-8 on Windows (natively the bytes given), so that
+// any file name reaches a command: it opens files through PathOfUtf8 (PathFiles.h).
 struct CommandRegistration {
-    CommandRegistration(const char* name, const char* usage, CommandFn run,
-                        ArgumentNames names = ArgumentNames::SystemCodePage);
+    CommandRegistration(const char* name, const char* usage, CommandFn run);
 };
 
 struct CommandInfo {
     const char* Name;
     const char* Usage;
     CommandFn Run;
-    ArgumentNames Names;
 };
 const std::vector<CommandInfo>& Commands();
 
@@ -60,9 +55,6 @@ std::string JsonString(const std::string& text);
 // JSON string for UTF-8 text (the readers' messages are UTF-8): valid sequences pass
 // unchanged, stray bytes are escaped as code points 0x80..0xFF.
 std::string JsonText(const std::string& text);
-
-// The ArgumentNames::Utf8 commands hold file names in UTF-8 (the file system's bytes natively)
-// and reach files through PathOfUtf8 (PathFiles.h), so any name the file system holds works.
 
 // The article text of a file named in UTF-8 (ReadArticleFile). Its errors name the file by that
 // name, and their text is UTF-8 on Windows too.

@@ -62,7 +62,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("compare", "compare [--min N] [--unit words|sentences|paragraphs] [--json] [--html FILE] FILE1 FILE2", &Run,
-                        ArgumentNames::Utf8);
+CommandRegistration reg("compare", "compare [--min N] [--unit words|sentences|paragraphs] [--json] [--html FILE] FILE1 FILE2", &Run);
 
 }  // namespace

@@ -26,6 +26,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("count", "count [--json] FILE", &Run, ArgumentNames::Utf8);
+CommandRegistration reg("count", "count [--json] FILE", &Run);
 
 }  // namespace

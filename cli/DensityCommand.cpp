@@ -41,6 +41,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("density", "density [--json] FILE PHRASE", &Run, ArgumentNames::Utf8);
+CommandRegistration reg("density", "density [--json] FILE PHRASE", &Run);
 
 }  // namespace

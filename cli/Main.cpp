@@ -19,6 +19,8 @@ using namespace corvelle::cli;
 static void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: corvelle-cli COMMAND [options] ARGS\ncommands:\n");
     for (const CommandInfo& c : Commands()) std::fprintf(out, "  %s\n", c.Usage);
+    std::fprintf(out, "File names and messages are written in UTF-8 (a console shows their letters); "
+                      "text writes the article in the article code page.\n");
 }
 
 int main(int argc, char** argv) {
@@ -28,18 +30,16 @@ int main(int argc, char** argv) {
     if (!wide) argc = 0;
     const std::vector<std::wstring> wideArgs(wide, wide + argc);
     if (wide) LocalFree(wide);
-    auto argument = [&](int i, ArgumentNames names) {
-        return names == ArgumentNames::Utf8 ? corvelle::WideToUtf8(wideArgs[size_t(i)]) : corvelle::WideToAnsi(wideArgs[size_t(i)]);
-    };
+    auto argument = [&](int i) { return corvelle::WideToUtf8(wideArgs[size_t(i)]); };
 #else
-    auto argument = [&](int i, ArgumentNames) { return std::string(argv[i]); };
+    auto argument = [&](int i) { return std::string(argv[i]); };
 #endif
     if (argc < 2) {
         std::fprintf(stderr, "corvelle-cli: missing command\n");
         PrintUsage(stderr);
         return 2;
     }
-    const std::string name = argument(1, ArgumentNames::SystemCodePage);
+    const std::string name = argument(1);
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;
@@ -47,12 +47,9 @@ int main(int argc, char** argv) {
     for (const CommandInfo& c : Commands()) {
         if (name != c.Name) continue;
         Args args;
-        for (int i = 2; i < argc; ++i) args.push_back(argument(i, c.Names));
-        // A command that names files in UTF-8 words its messages in UTF-8 too.
-        auto fail = [&](const std::string& message) {
-            const std::string line = "corvelle-cli: " + message + "\n";
-            if (c.Names == ArgumentNames::Utf8) WriteUtf8(stderr, line);
-            else std::fputs(line.c_str(), stderr);
+        for (int i = 2; i < argc; ++i) args.push_back(argument(i));
+        auto fail = [](const std::string& message) {
+            WriteUtf8(stderr, "corvelle-cli: " + message + "\n");
             return 2;
         };
         try {
@@ -65,6 +62,6 @@ int main(int argc, char** argv) {
             return fail(e.what());
         }
     }
-    std::fprintf(stderr, "corvelle-cli: unknown command %s\n", name.c_str());
+    WriteUtf8(stderr, "corvelle-cli: unknown command " + name + "\n");
     return 2;
 }

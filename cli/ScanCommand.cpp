@@ -327,6 +327,6 @@ CommandRegistration reg("scan",
                         "scan [--min N (default 6)] [--unit words|sentences|paragraphs] [--threshold P (default 1)] "
                         "[--json | --csv] [--html DIR [--max-pages N (default 2000)]] [--recursive] "
                         "[--against ARCHIVE]... PATH...",
-                        &Run, ArgumentNames::Utf8);
+                        &Run);
 
 }  // namespace

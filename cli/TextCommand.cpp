@@ -24,6 +24,6 @@ int Run(const Args& args) {
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-CommandRegistration reg("text", "text FILE", &Run, ArgumentNames::Utf8);
+CommandRegistration reg("text", "text FILE", &Run);
 
 }  // namespace
