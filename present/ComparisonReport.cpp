@@ -81,8 +81,8 @@ std::string Cp1252ToUtf8(const std::string& text) {
             out += ch;
             continue;
         }
-        const char32_t ch = Windows1252Char(c);
-        const uint32_t cp = ch ? ch : 0xFFFD;
+        const char32_t known = Windows1252Char(c);
+        const uint32_t cp = known ? known : 0xFFFD;
         if (cp < 0x800) {
             out += static_cast<char>(0xC0 | cp >> 6);
         } else {
