@@ -126,7 +126,8 @@ Args OptionParser::Positional(size_t minCount, size_t maxCount) {
     return out;
 }
 
-std::string JsonString(const std::string& text) {
+// Quotes and escapes, bytes >= 0x80 as \u00XX.
+static std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {

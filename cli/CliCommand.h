@@ -49,11 +49,8 @@ private:
     Args FArgs;
 };
 
-// Writes a JSON string literal (quotes and escapes; bytes >= 0x80 as \u00XX).
-std::string JsonString(const std::string& text);
-
-// JSON string for UTF-8 text (the readers' messages are UTF-8): valid sequences pass
-// unchanged, stray bytes are escaped as code points 0x80..0xFF.
+// JSON string for UTF-8 text (names, messages, text converted from its code page): valid
+// sequences pass unchanged, stray bytes are escaped as code points 0x80..0xFF.
 std::string JsonText(const std::string& text);
 
 // The article text of a file named in UTF-8 (ReadArticleFile). Its errors name the file by that

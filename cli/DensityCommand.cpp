@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "CliCommand.h"
+#include "ComparisonOutput.h"
 #include "KeywordDensity.h"
 #include "Segmenter.h"
 #ifdef _WIN32
@@ -35,7 +36,7 @@ int Run(const Args& args) {
     const TKeywordDensity d = CalculateKeywordDensity(text, phrase, words.Count(), fold);
     if (json)
         std::printf("{\"phrase\":%s,\"occurrences\":%d,\"words\":%d,\"density_percent\":%.15g}\n",
-                    JsonString(d.Phrase).c_str(), d.Occurrences, words.Count(), d.Percent);
+                    JsonText(ArticleTextToUtf8(d.Phrase)).c_str(), d.Occurrences, words.Count(), d.Percent);
     else
         std::printf("Occurrences: %d\nWords: %d\nDensity: %.2f %%\n", d.Occurrences, words.Count(), d.Percent);
     return 0;
