@@ -1,12 +1,13 @@
 // corvelle-cli density: keyword occurrences and density as the pane's command computes them.
 #include <cstdio>
 
+#include "ArticleCodePage.h"
 #include "CliCommand.h"
 #include "ComparisonOutput.h"
 #include "KeywordDensity.h"
 #include "Segmenter.h"
+#include "SysUtils.h"
 #ifdef _WIN32
-#include "ArticleCodePage.h"
 #include "CodePage.h"
 #endif
 
@@ -27,12 +28,12 @@ int Run(const Args& args) {
     // Letters fold as in the window's panes: the system's code page on Windows, else Windows-1252.
 #ifdef _WIN32
     static const TCaseFold fold = SystemCaseFold();
-    // The phrase comes in UTF-8 on Windows (the file name may need it); the article is in the code page.
-    const std::string phrase = Utf8ToArticleCodePage(positional[1]);
 #else
     const TCaseFold& fold = Windows1252CaseFold();
-    const std::string& phrase = positional[1];
 #endif
+    // The phrase comes in UTF-8 (natively bytes that may be in the code page already); the
+    // article is in the code page.
+    const std::string phrase = IsValidUtf8(positional[1]) ? Utf8ToArticleCodePage(positional[1]) : positional[1];
     const TKeywordDensity d = CalculateKeywordDensity(text, phrase, words.Count(), fold);
     if (json)
         std::printf("{\"phrase\":%s,\"occurrences\":%d,\"words\":%d,\"density_percent\":%.15g}\n",
