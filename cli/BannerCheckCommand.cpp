@@ -100,8 +100,8 @@ int Run(const Args& args) {
     } catch (const Exception& e) {
         if (!json) throw;
         PrintUtf8("{\"file\":%s,\"class\":%s,\"error\":%s,\"errorClass\":%s}\n", JsonText(file).c_str(),
-                    className.empty() ? "null" : JsonText(className).c_str(), JsonText(e.Message()).c_str(),
-                    JsonText(e.ClassName()).c_str());
+                  className.empty() ? "null" : JsonText(className).c_str(), JsonText(e.Message()).c_str(),
+                  JsonText(e.ClassName()).c_str());
         return 2;
     }
     if (wantFrame) WritePPM(outFile, framePixels);
@@ -134,14 +134,14 @@ int Run(const Args& args) {
     PrintUtf8("file: %s\nclass: %s\nwidth: %d\nheight: %d\n", file.c_str(), className.c_str(), picture.Width, picture.Height);
     if (TGIFImage* gif = picture.GIF.get()) {
         PrintUtf8("version: %s\nscreen: %dx%d\nlooping: %s\nrepeat count: %d\nframes: %d\n",
-                    VersionText(gif->Version()), gif->ScreenWidth(), gif->ScreenHeight(), gif->Looping() ? "yes" : "no",
-                    gif->RepeatCount(), gif->FrameCount());
+                  VersionText(gif->Version()), gif->ScreenWidth(), gif->ScreenHeight(), gif->Looping() ? "yes" : "no",
+                  gif->RepeatCount(), gif->FrameCount());
         for (size_t i = 0; i < frames.size(); ++i) {
             const FrameReport& r = frames[i];
             PrintUtf8("frame %zu: %d,%d %dx%d delay %d ms disposal %d transparent %s local table %s damaged %s%s%s\n", i,
-                        r.Left, r.Top, r.Width, r.Height, r.Delay, r.Disposal, ColorText(r.TransparentColor).c_str(),
-                        r.LocalTable ? "yes" : "no", r.Damaged ? "yes" : "no", r.Error.empty() ? "" : " error: ",
-                        r.Error.c_str());
+                      r.Left, r.Top, r.Width, r.Height, r.Delay, r.Disposal, ColorText(r.TransparentColor).c_str(),
+                      r.LocalTable ? "yes" : "no", r.Damaged ? "yes" : "no", r.Error.empty() ? "" : " error: ",
+                      r.Error.c_str());
         }
     }
     return 0;

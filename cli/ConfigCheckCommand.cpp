@@ -284,7 +284,7 @@ void PrintText(const TReport& r) {
         PrintUtf8("affiliate id: %s\n", v.AfiliateID.empty() ? "(none)" : v.AfiliateID.c_str());
         PrintUtf8("Make Money opens: %s\n", AffiliatePageFor(v.AfiliateID).c_str());
         PrintUtf8("banners: %zu, one chosen at random at each start%s\n", r.Banners.size(),
-                    r.Banners.empty() ? ": the banner strip is hidden" : "");
+                  r.Banners.empty() ? ": the banner strip is hidden" : "");
         for (const TBannerReport& b : r.Banners) {
             PrintUtf8("  banner %d (BannerPath%d=%s): %s", b.Number, b.Key, b.Path.c_str(), b.File.c_str());
             if (b.Usable)
@@ -300,7 +300,7 @@ void PrintText(const TReport& r) {
         if (r.Start.SkinFile.empty()) PrintUtf8("skin: built in (no %s)\n", SkinFileName);
         else if (r.SkinUsable)
             PrintUtf8("skin: %s \"%s\", skin objects: %d, control skins: %d\n", SkinFileName, r.SkinName.c_str(),
-                        r.SkinObjects, r.SkinControls);
+                      r.SkinObjects, r.SkinControls);
         else PrintUtf8("skin: %s cannot be used\n", SkinFileName);
         if (v.IconPath.empty()) PrintUtf8("icon: built in (IconPath is empty)\n");
         else if (r.IconUsable)

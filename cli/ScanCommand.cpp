@@ -282,41 +282,41 @@ int Run(const Args& args) {
     auto name = [&](int32_t i) -> const std::string& { return names[static_cast<size_t>(i)]; };
     if (json) {
         PrintUtf8("{\"articles\":%zu,\"archive_articles\":%zu,\"pairs\":%lld,\"compared\":%lld,\"listed\":%zu,\"min\":%d,"
-                    "\"unit\":\"%s\",\"threshold\":%s,",
-                    n, archived, static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(),
-                    comparison.MinLength, UnitName(comparison.UnitKind), Percent(threshold).c_str());
+                  "\"unit\":\"%s\",\"threshold\":%s,",
+                  n, archived, static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(),
+                  comparison.MinLength, UnitName(comparison.UnitKind), Percent(threshold).c_str());
         PrintUtf8("\"unreadable\":[");
         for (size_t i = 0; i < list.Unreadable.size(); ++i)
             PrintUtf8("%s{\"file\":%s,\"error\":%s}", i ? "," : "", JsonText(list.Unreadable[i].File).c_str(),
-                        JsonText(list.Unreadable[i].Error).c_str());
+                      JsonText(list.Unreadable[i].Error).c_str());
         PrintUtf8("],\"rows\":[");
         for (size_t i = 0; i < rows.size(); ++i) {
             const TScanPair& p = rows[i];
             PrintUtf8("%s\n{\"file1\":%s,\"file2\":%s,\"words1\":%d,\"words2\":%d,\"duplicate_words1\":%d,"
-                        "\"duplicate_words2\":%d,\"percent1\":%s,\"percent2\":%s,\"shown_percent1\":%d,\"shown_percent2\":%d}",
-                        i ? "," : "", JsonText(name(p.First)).c_str(), JsonText(name(p.Second)).c_str(), p.Words1,
-                        p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str(),
-                        TComparisonEngine::ShownPercent(p.Found1, p.Words1), TComparisonEngine::ShownPercent(p.Found2, p.Words2));
+                      "\"duplicate_words2\":%d,\"percent1\":%s,\"percent2\":%s,\"shown_percent1\":%d,\"shown_percent2\":%d}",
+                      i ? "," : "", JsonText(name(p.First)).c_str(), JsonText(name(p.Second)).c_str(), p.Words1,
+                      p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str(),
+                      TComparisonEngine::ShownPercent(p.Found1, p.Words1), TComparisonEngine::ShownPercent(p.Found2, p.Words2));
         }
         PrintUtf8("]}\n");
     } else if (csv) {
         PrintUtf8("# minimum length of the matching parts %s, threshold %s %%\n", MinimumText(comparison).c_str(),
-                    Percent(threshold).c_str());
+                  Percent(threshold).c_str());
         PrintUtf8("file1,file2,words1,words2,duplicate_words1,duplicate_words2,percent1,percent2\n");
         for (const TScanPair& p : rows)
             PrintUtf8("%s,%s,%d,%d,%d,%d,%s,%s\n", CsvField(name(p.First)).c_str(), CsvField(name(p.Second)).c_str(),
-                        p.Words1, p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str());
+                      p.Words1, p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str());
     } else {
         PrintUtf8("%zu articles%s, %lld pairs, %lld compared, %zu at or above %s %% (minimum length of the matching parts %s)\n",
-                    n, archived ? (" (" + std::to_string(archived) + " from the archive)").c_str() : "",
-                    static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(), Percent(threshold).c_str(),
-                    MinimumText(comparison).c_str());
+                  n, archived ? (" (" + std::to_string(archived) + " from the archive)").c_str() : "",
+                  static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(), Percent(threshold).c_str(),
+                  MinimumText(comparison).c_str());
         if (!rows.empty()) {
             PrintUtf8("1 in 2 %%  2 in 1 %%  words 1  words 2  article 1 | article 2\n");
             for (const TScanPair& p : rows)
                 PrintUtf8("%8d  %8d  %7d  %7d  %s | %s\n", TComparisonEngine::ShownPercent(p.Found1, p.Words1),
-                            TComparisonEngine::ShownPercent(p.Found2, p.Words2), p.Words1, p.Words2,
-                            name(p.First).c_str(), name(p.Second).c_str());
+                          TComparisonEngine::ShownPercent(p.Found2, p.Words2), p.Words1, p.Words2,
+                          name(p.First).c_str(), name(p.Second).c_str());
         }
         if (!list.Unreadable.empty()) PrintUtf8("%zu files not read (listed on standard error)\n", list.Unreadable.size());
     }

@@ -26,8 +26,8 @@ int Run(const Args& args) {
     check.ApplyStoredSkin(stored);
     stored.WritePackageFile(PathOfUtf8(out));
     PrintUtf8("%s: package version 3, %zu compressed bytes, %d further pictures, %d skin objects, %d control skins\n",
-                out.c_str(), stored.CompressedSize(), check.ActivePictureCount(), check.ObjectCount(),
-                check.ControlCount());
+              out.c_str(), stored.CompressedSize(), check.ActivePictureCount(), check.ObjectCount(),
+              check.ControlCount());
     return 0;
 }
 

@@ -34,7 +34,7 @@ int Run(const Args& args) {
     const std::vector<std::string> written = ExtractSkinPackage(InflateSkinPackage(stored), PathOfUtf8(dir), definitionName);
     for (const std::string& name : written) PrintUtf8("%s\n", name.c_str());
     PrintUtf8("%s: definition %s and %zu pictures; build the package again with: corvelle-cli skin-build %s/%s dbskin.dat\n",
-                dir.c_str(), definitionName.c_str(), written.size() - 1, dir.c_str(), definitionName.c_str());
+              dir.c_str(), definitionName.c_str(), written.size() - 1, dir.c_str(), definitionName.c_str());
     return 0;
 }
 
