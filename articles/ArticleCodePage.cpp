@@ -5,21 +5,14 @@
 
 #include <cstdint>
 
+#include "Windows1252.h"
+
 namespace corvelle {
 
 namespace {
 
-// 0x80..0x9F of Windows-1252; 0 where the code page has no character.
-constexpr char16_t High1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 char ToCp1252(uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
-    for (int i = 0; i < 32; ++i) {
-        if (High1252[i] != 0 && High1252[i] == cp) return char(0x80 + i);
-    }
+    if (const int byte = Windows1252Byte(cp); byte >= 0) return char(byte);
     switch (cp) {
         case 0x2010:  // hyphen
         case 0x2011:  // non-breaking hyphen

@@ -4,43 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
+#include "CliCommand.h"
 #include "SysUtils.h"
 
 namespace corvelle::cli {
 
 namespace fs = std::filesystem;
-
-// The library gives and takes UTF-8 in narrow paths on Windows; the program's file functions
-// take the system code page.
-std::string NarrowName(const fs::path& name) {
-#ifdef _WIN32
-    const std::wstring wide = name.wstring();
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
-    return out;
-#else
-    return name.string();
-#endif
-}
-
-fs::path PathOfName(const std::string& name) {
-#ifdef _WIN32
-    if (name.empty()) return {};
-    const int size = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0) MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), size);
-    return fs::path(wide);
-#else
-    return fs::path(name);
-#endif
-}
 
 std::string JoinName(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
@@ -54,10 +23,10 @@ namespace {
 
 void ListFolder(const std::string& folder, bool recursive, TArticleFileList& out) {
     std::error_code error;
-    fs::directory_iterator it(PathOfName(folder), error), end;
+    fs::directory_iterator it(PathOfUtf8(folder), error), end;
     std::vector<std::string> files, folders;
     for (; !error && it != end; it.increment(error)) {
-        const std::string name = NarrowName(it->path().filename());
+        const std::string name = PathName(it->path().filename());
         std::error_code typeError;
         if (it->is_directory(typeError)) {
             // Linked folders are not followed: a link back up the tree would never end.
@@ -87,7 +56,7 @@ TArticleFileList ListArticleFiles(const std::vector<std::string>& paths, bool re
     TArticleFileList out;
     for (const std::string& path : paths) {
         std::error_code error;
-        const fs::file_status status = fs::status(PathOfName(path), error);
+        const fs::file_status status = fs::status(PathOfUtf8(path), error);
         if (fs::is_directory(status))
             ListFolder(path, recursive, out);
         else if (fs::exists(status))

@@ -13,16 +13,11 @@ struct TUnreadable {
     std::string Error;  // the whole message, naming the file
 };
 
+// Files are named as the commands name them (PathOfName, CliCommand.h): UTF-8 on Windows.
 struct TArticleFileList {
     std::vector<std::string> Files;        // each folder's files in name order, folders in order given
     std::vector<TUnreadable> Unreadable;   // paths that are neither file nor folder, folders that cannot be listed
 };
-
-// File names as the program's 8-bit file functions take them (the system code page on
-// Windows) and the library's paths, both ways. A character the code page lacks cannot be
-// named in 8 bits: such a file is reported unreadable rather than skipped.
-std::string NarrowName(const std::filesystem::path& name);
-std::filesystem::path PathOfName(const std::string& name);
 
 // A file of a folder, joined with the kind of separator the folder was written with.
 std::string JoinName(const std::string& folder, const std::string& name);

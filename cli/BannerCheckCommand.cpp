@@ -41,8 +41,7 @@ void WritePPM(const std::string& fileName, const TDIBits& bits) {
             data += static_cast<char>(p & 0xFF);
         }
     }
-    TFileStream out(fileName, fmCreate);
-    out.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+    WriteFileBytes(PathOfUtf8(fileName), data);
 }
 
 int Run(const Args& args) {
@@ -64,7 +63,7 @@ int Run(const Args& args) {
     try {
         TGraphicClass graphicClass = GraphicClassForFile(file);
         className = graphicClass->ClassName;
-        picture = CheckPicture(file, graphicClass);
+        picture = CheckPicture(PathOfUtf8(file), graphicClass);
         if (TGIFImage* gif = picture.GIF.get()) {
             for (int i = 0; i < gif->FrameCount(); ++i) {
                 TGIFFrame& f = gif->Frame(i);
@@ -100,9 +99,9 @@ int Run(const Args& args) {
         }
     } catch (const Exception& e) {
         if (!json) throw;
-        std::printf("{\"file\":%s,\"class\":%s,\"error\":%s,\"errorClass\":%s}\n", JsonText(file).c_str(),
-                    className.empty() ? "null" : JsonText(className).c_str(), JsonText(e.Message()).c_str(),
-                    JsonText(e.ClassName()).c_str());
+        PrintUtf8("{\"file\":%s,\"class\":%s,\"error\":%s,\"errorClass\":%s}\n", JsonText(file).c_str(),
+                  className.empty() ? "null" : JsonText(className).c_str(), JsonText(e.Message()).c_str(),
+                  JsonText(e.ClassName()).c_str());
         return 2;
     }
     if (wantFrame) WritePPM(outFile, framePixels);
@@ -128,21 +127,21 @@ int Run(const Args& args) {
             }
             out += "]";
         }
-        std::printf("%s}\n", out.c_str());
+        PrintUtf8("%s}\n", out.c_str());
         return 0;
     }
 
-    std::printf("file: %s\nclass: %s\nwidth: %d\nheight: %d\n", file.c_str(), className.c_str(), picture.Width, picture.Height);
+    PrintUtf8("file: %s\nclass: %s\nwidth: %d\nheight: %d\n", file.c_str(), className.c_str(), picture.Width, picture.Height);
     if (TGIFImage* gif = picture.GIF.get()) {
-        std::printf("version: %s\nscreen: %dx%d\nlooping: %s\nrepeat count: %d\nframes: %d\n",
-                    VersionText(gif->Version()), gif->ScreenWidth(), gif->ScreenHeight(), gif->Looping() ? "yes" : "no",
-                    gif->RepeatCount(), gif->FrameCount());
+        PrintUtf8("version: %s\nscreen: %dx%d\nlooping: %s\nrepeat count: %d\nframes: %d\n",
+                  VersionText(gif->Version()), gif->ScreenWidth(), gif->ScreenHeight(), gif->Looping() ? "yes" : "no",
+                  gif->RepeatCount(), gif->FrameCount());
         for (size_t i = 0; i < frames.size(); ++i) {
             const FrameReport& r = frames[i];
-            std::printf("frame %zu: %d,%d %dx%d delay %d ms disposal %d transparent %s local table %s damaged %s%s%s\n", i,
-                        r.Left, r.Top, r.Width, r.Height, r.Delay, r.Disposal, ColorText(r.TransparentColor).c_str(),
-                        r.LocalTable ? "yes" : "no", r.Damaged ? "yes" : "no", r.Error.empty() ? "" : " error: ",
-                        r.Error.c_str());
+            PrintUtf8("frame %zu: %d,%d %dx%d delay %d ms disposal %d transparent %s local table %s damaged %s%s%s\n", i,
+                      r.Left, r.Top, r.Width, r.Height, r.Delay, r.Disposal, ColorText(r.TransparentColor).c_str(),
+                      r.LocalTable ? "yes" : "no", r.Damaged ? "yes" : "no", r.Error.empty() ? "" : " error: ",
+                      r.Error.c_str());
         }
     }
     return 0;

@@ -1,11 +1,20 @@
 #include "CliCommand.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+
+#include "FileContents.h"
+#include "WideText.h"
 #endif
+
+#include "ArticleFile.h"
+#include "SysUtils.h"
 
 namespace corvelle::cli {
 
@@ -14,20 +23,60 @@ static std::vector<CommandInfo>& Registry() {
     return commands;
 }
 
-CommandRegistration::CommandRegistration(const char* name, const char* usage, CommandFn run, ArgumentNames names) {
-    Registry().push_back(CommandInfo{name, usage, run, names});
+CommandRegistration::CommandRegistration(const char* name, const char* usage, CommandFn run) {
+    Registry().push_back(CommandInfo{name, usage, run});
 }
 
-std::filesystem::path ArgumentPath(const std::string& argument) {
+std::string ReadArticle(const std::string& name) {
+    const std::filesystem::path file = PathOfUtf8(name);
+    try {
+        return ReadArticleFile(file);
+    } catch (Exception& e) {
 #ifdef _WIN32
-    if (argument.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, argument.data(), int(argument.size()), nullptr, 0);
-    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, argument.data(), int(argument.size()), wide.data(), n);
-    return std::filesystem::path(wide);
-#else
-    return std::filesystem::path(argument);
+        // The reader names the file in the system code page, which may lack its letters, and
+        // the system's reasons are in that code page too.
+        const std::string held = FileNameForMessage(file), message = e.Message();
+        const size_t at = held.empty() ? std::string::npos : message.find(held);
+        e.SetMessage(at == std::string::npos ? AnsiToUtf8(message)
+                                             : AnsiToUtf8(message.substr(0, at)) + name +
+                                                   AnsiToUtf8(message.substr(at + held.size())));
 #endif
+        throw;
+    }
+}
+
+void WriteUtf8(std::FILE* stream, const std::string& text) {
+#ifdef _WIN32
+    // The console shows bytes in its own code page; it is given the characters instead.
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        const std::wstring wide = Utf8ToWide(text);
+        for (size_t done = 0; done < wide.size();) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
+            if (!WriteConsoleW(handle, wide.data() + done, chunk, &written, nullptr) || written == 0) break;
+            done += written;
+        }
+        return;
+    }
+#endif
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void PrintUtf8(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    text.resize(static_cast<size_t>(n > 0 ? n : 0));
+    WriteUtf8(stdout, text);
 }
 
 const std::vector<CommandInfo>& Commands() { return Registry(); }
@@ -77,7 +126,8 @@ Args OptionParser::Positional(size_t minCount, size_t maxCount) {
     return out;
 }
 
-std::string JsonString(const std::string& text) {
+// Quotes and escapes, bytes >= 0x80 as \u00XX.
+static std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
@@ -118,19 +168,6 @@ std::string JsonText(const std::string& text) {
         ++i;
     }
     return out + "\"";
-}
-
-std::string ReadFileBytes(const std::string& fileName) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) throw UsageError{"cannot read " + fileName + ": " + std::strerror(errno)};
-    std::string data;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw UsageError{"cannot read " + fileName + ": read error"};
-    return data;
 }
 
 }  // namespace corvelle::cli

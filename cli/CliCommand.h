@@ -1,9 +1,12 @@
 // Sub-commands of corvelle-cli register themselves; main() dispatches by name.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "PathFiles.h"
 
 namespace corvelle::cli {
 
@@ -18,21 +21,16 @@ struct UsageError {
 // A command writes its result to standard output and returns the exit code (0 on success).
 using CommandFn = int (*)(const Args& args);
 
-// How a command's arguments are spelled on Windows: in the system code page, as the program's
-// 8-bit file functions take them, or in UTF-8, so that any file name reaches the command (it
-// opens files through ArgumentPath). Natively arguments are the bytes given either way.
-enum class ArgumentNames { SystemCodePage, Utf8 };
-
+// Arguments, file names and messages are UTF-8 on Windows (natively the bytes given), so that
+// any file name reaches a command: it opens files through PathOfUtf8 (PathFiles.h).
 struct CommandRegistration {
-    CommandRegistration(const char* name, const char* usage, CommandFn run,
-                        ArgumentNames names = ArgumentNames::SystemCodePage);
+    CommandRegistration(const char* name, const char* usage, CommandFn run);
 };
 
 struct CommandInfo {
     const char* Name;
     const char* Usage;
     CommandFn Run;
-    ArgumentNames Names;
 };
 const std::vector<CommandInfo>& Commands();
 
@@ -51,17 +49,21 @@ private:
     Args FArgs;
 };
 
-// Writes a JSON string literal (quotes and escapes; bytes >= 0x80 as \u00XX).
-std::string JsonString(const std::string& text);
-
-// JSON string for UTF-8 text (the readers' messages are UTF-8): valid sequences pass
-// unchanged, stray bytes are escaped as code points 0x80..0xFF.
+// JSON string for UTF-8 text (names, messages, text converted from its code page): valid
+// sequences pass unchanged, stray bytes are escaped as code points 0x80..0xFF.
 std::string JsonText(const std::string& text);
 
-// The file an argument of an ArgumentNames::Utf8 command names.
-std::filesystem::path ArgumentPath(const std::string& argument);
+// The article text of a file named in UTF-8 (ReadArticleFile). Its errors name the file by that
+// name, and their text is UTF-8 on Windows too.
+std::string ReadArticle(const std::string& name);
 
-// Reads a whole file as bytes; raises UsageError "cannot read FILE: reason".
-std::string ReadFileBytes(const std::string& fileName);
+// UTF-8 text on standard output or error: a console shows the characters themselves, a file
+// or pipe receives the UTF-8 bytes. PrintUtf8 formats as printf does.
+void WriteUtf8(std::FILE* stream, const std::string& text);
+#ifdef __MINGW32__
+void PrintUtf8(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
+void PrintUtf8(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 }  // namespace corvelle::cli

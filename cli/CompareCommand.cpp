@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <string>
 
-#include "ArticleFile.h"
-#include "FileContents.h"
 #include "CliCommand.h"
 #include "ComparisonEngine.h"
 #include "ComparisonOutput.h"
@@ -29,8 +27,8 @@ int Run(const Args& args) {
     const TComparisonOptions settings = TakeComparisonOptions(options);
     const int minLength = settings.MinLength, unit = settings.UnitKind;
     const Args files = options.Positional(2, 2);
-    const std::string text1 = ReadArticleFile(ArgumentPath(files[0]));
-    const std::string text2 = ReadArticleFile(ArgumentPath(files[1]));
+    const std::string text1 = ReadArticle(files[0]);
+    const std::string text2 = ReadArticle(files[1]);
 
     TComparisonEngine engine;
     engine.SetText1(text1);
@@ -39,11 +37,7 @@ int Run(const Args& args) {
     engine.FUnitKind = unit;
     const int count = engine.RunComparison();
     const int words2 = engine.FWords2.Count();
-    // The page is in the article code page, and so are the names it shows.
-    if (writeHtml) {
-        WriteFileBytes(ArgumentPath(html), ComparisonReportHtml(ReportOf(engine, FileNameForMessage(ArgumentPath(files[0])),
-                                                                           FileNameForMessage(ArgumentPath(files[1])), settings)));
-    }
+    if (writeHtml) WriteFileBytes(PathOfUtf8(html), ComparisonReportHtml(ReportOf(engine, files[0], files[1], settings)));
     const double percent = TComparisonEngine::DuplicatePercent(count, words2);
     const int shown = TComparisonEngine::ShownPercent(count, words2);
 
@@ -68,7 +62,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("compare", "compare [--min N] [--unit words|sentences|paragraphs] [--json] [--html FILE] FILE1 FILE2", &Run,
-                        ArgumentNames::Utf8);
+CommandRegistration reg("compare", "compare [--min N] [--unit words|sentences|paragraphs] [--json] [--html FILE] FILE1 FILE2", &Run);
 
 }  // namespace

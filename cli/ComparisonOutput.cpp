@@ -1,15 +1,9 @@
 #include "ComparisonOutput.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-#include "FileContents.h"
 #include "SysUtils.h"
+#ifdef _WIN32
+#include "WideText.h"
+#endif
 
 namespace corvelle::cli {
 
@@ -50,28 +44,11 @@ const char* UnitName(int unitKind) {
 }
 
 #ifdef _WIN32
-namespace {
-
-std::string AnsiToUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (wide <= 0) return text;
-    std::wstring w(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-}  // namespace
-
 std::string ArticleTextToUtf8(const std::string& text) { return AnsiToUtf8(text); }
-std::string FileNameToUtf8(const std::string& name) { return AnsiToUtf8(name); }
 #else
 std::string ArticleTextToUtf8(const std::string& text) { return Cp1252ToUtf8(text); }
-std::string FileNameToUtf8(const std::string& name) { return IsValidUtf8(name) ? name : Cp1252ToUtf8(name); }
 #endif
+std::string FileNameToUtf8(const std::string& name) { return IsValidUtf8(name) ? name : Cp1252ToUtf8(name); }
 
 TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& name1, const std::string& name2,
                            const TComparisonOptions& options) {
@@ -86,20 +63,6 @@ TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& n
     r.TextToUtf8 = &ArticleTextToUtf8;
     r.NameToUtf8 = &FileNameToUtf8;
     return r;
-}
-
-void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
-    const std::string fileName = FileNameForMessage(file);
-#ifdef _WIN32
-    std::FILE* f = _wfopen(file.c_str(), L"wb");
-#else
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-#endif
-    if (!f) throw UsageError{"cannot write " + fileName + ": " + std::strerror(errno)};
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int error = errno;
-    if (std::fclose(f) != 0 || !written)
-        throw UsageError{"cannot write " + fileName + ": " + std::strerror(written ? errno : error)};
 }
 
 }  // namespace corvelle::cli

@@ -23,15 +23,12 @@ const char* UnitName(int unitKind);
 
 // Article text (the system code page on Windows, Windows-1252 elsewhere) in UTF-8.
 std::string ArticleTextToUtf8(const std::string& text);
-// A file name as the program holds it (the system code page on Windows; the file system's
-// bytes elsewhere, taken as UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise) in UTF-8.
+// A file name as the commands hold it (CliCommand.h) in UTF-8: natively the file system's bytes
+// may be in another encoding, taken as Windows-1252 when they are not valid UTF-8.
 std::string FileNameToUtf8(const std::string& name);
 
 // The page of a comparison the engine has just run, article 1 and 2 named as given.
 TComparisonReport ReportOf(const TComparisonEngine& engine, const std::string& name1, const std::string& name2,
                            const TComparisonOptions& options);
-
-// Writes the whole file or raises UsageError "cannot write FILE: reason".
-void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace corvelle::cli

@@ -22,9 +22,10 @@
 namespace corvelle::cli {
 namespace {
 
+// Files are named in UTF-8 here (CliCommand.h) and reached by their paths.
 #ifdef _WIN32
-// The window's own reader: the platform's profile functions.
-TProfileFile OpenConfig(const std::string& path) { return TProfileFile(path); }
+// The window's own reader: the platform's profile functions (values then come in UTF-8).
+TProfileFile OpenConfig(const std::string& path) { return TProfileFile(PathOfUtf8(path)); }
 #else
 // The same rules without the platform.
 TProfileText OpenConfig(const std::string& path) {
@@ -85,7 +86,7 @@ void CheckBanner(TReport& r, const std::string& dir, int b, int key) {
     const TConfigValues& values = r.Start.Values;
     int picks = 0;
     const TStartupConfiguration chosen = ReadStartupConfiguration(
-        dir, [&](const std::string& k) { return ConfigValue(values, k); },
+        PathOfUtf8(dir), [&](const std::string& k) { return ConfigValue(values, k); },
         [&](int count) { return picks++ == 0 ? b : 0; });
     TBannerReport banner;
     banner.Number = chosen.Rotation.BannerNumber;
@@ -105,7 +106,7 @@ void CheckBanner(TReport& r, const std::string& dir, int b, int key) {
             // The picture's format is the one the banner's name gives, whatever the file holds.
             const TGraphicClass graphicClass =
                 banner.Animated ? &GraphicClassGIF : GraphicClassForFile(ExtractFileName(banner.Path));
-            TPictureCheck picture = CheckPicture(chosen.BannerFile, graphicClass);
+            TPictureCheck picture = CheckPicture(PathOfUtf8(chosen.BannerFile), graphicClass);
             banner.ClassName = picture.ClassName;
             banner.Width = picture.Width;
             banner.Height = picture.Height;
@@ -155,7 +156,7 @@ void CheckBanners(TReport& r, const std::string& dir) {
     }
     for (int k = configured + 1; k <= static_cast<int>(values.BannerPath.size()); ++k) {
         const std::string file = BannerImageFileName(dir, k);
-        if (FileExists(file))
+        if (FileExists(PathOfUtf8(file)))
             r.Warning(ExtractFileName(file), Format("never shown: %d banner(s) configured, and banner pictures are "
                                                     "numbered among the configured banners",
                                                     configured));
@@ -183,7 +184,7 @@ void CheckSkin(TReport& r) {
     if (file.empty()) return;
     TbsSkinData skin;
     try {
-        skin.LoadPackageFile(file);
+        skin.LoadPackageFile(PathOfUtf8(file));
     } catch (const Exception& e) {
         r.Error(SkinFileName, "damaged skin package: " + e.Message() +
                                   "; Corvelle reports it and opens with the plain look");
@@ -191,7 +192,7 @@ void CheckSkin(TReport& r) {
     }
     if (skin.Empty()) {
         // A newer package file leaves the built-in skin; a newer package inside clears it.
-        const std::string bytes = ReadFileBytes(file);
+        const std::string bytes = ReadFileBytes(PathOfUtf8(file));
         int32_t fileVersion = 0;
         if (bytes.size() >= 4) std::memcpy(&fileVersion, bytes.data(), 4);  // little-endian, as the target
         const bool newerFile = fileVersion > kSkinPackageVersion;
@@ -216,7 +217,7 @@ void CheckIcon(TReport& r) {
         return;
     }
     try {
-        const TPictureCheck icon = CheckPicture(r.Start.IconFile, &GraphicClassIcon);
+        const TPictureCheck icon = CheckPicture(PathOfUtf8(r.Start.IconFile), &GraphicClassIcon);
         r.IconUsable = true;
         r.IconWidth = icon.Width;
         r.IconHeight = icon.Height;
@@ -247,12 +248,12 @@ TReport Check(const std::string& folder) {
     const std::string dir = ProgramDirectory(folder);
     const auto config = OpenConfig(dir + ConfigFileName);
     r.Start = ReadStartupConfiguration(
-        dir, [&](const std::string& key) { return config.ReadString(ConfigSection, key); },
+        PathOfUtf8(dir), [&](const std::string& key) { return config.ReadString(ConfigSection, key); },
         [](int) { return 0; });
     if (!r.Start.ConfigFound) {
         // Without dbconfig.dat the window reads no side file at all.
         for (const std::string& name : {std::string(SkinFileName), std::string("dbimg1.dat")})
-            if (FileExists(dir + name))
+            if (FileExists(PathOfUtf8(dir + name)))
                 r.Warning(name, std::string("not read: Corvelle reads its side files only when ") + ConfigFileName +
                                     " exists");
         return r;
@@ -274,41 +275,41 @@ std::string Summary(const TReport& r) {
 
 void PrintText(const TReport& r) {
     const TConfigValues& v = r.Start.Values;
-    std::printf("folder: %s\n", r.Folder.c_str());
+    PrintUtf8("folder: %s\n", r.Folder.c_str());
     if (!r.Start.ConfigFound) {
-        std::printf("%s: missing: the window keeps its built-in caption, banner strip, links and skin\n", ConfigFileName);
+        PrintUtf8("%s: missing: the window keeps its built-in caption, banner strip, links and skin\n", ConfigFileName);
     } else {
-        std::printf("%s: found\n", ConfigFileName);
-        std::printf("caption: %s\n", v.AppName.empty() ? "Corvelle (built in: AppName is empty)" : v.AppName.c_str());
-        std::printf("affiliate id: %s\n", v.AfiliateID.empty() ? "(none)" : v.AfiliateID.c_str());
-        std::printf("Make Money opens: %s\n", AffiliatePageFor(v.AfiliateID).c_str());
-        std::printf("banners: %zu, one chosen at random at each start%s\n", r.Banners.size(),
-                    r.Banners.empty() ? ": the banner strip is hidden" : "");
+        PrintUtf8("%s: found\n", ConfigFileName);
+        PrintUtf8("caption: %s\n", v.AppName.empty() ? "Corvelle (built in: AppName is empty)" : v.AppName.c_str());
+        PrintUtf8("affiliate id: %s\n", v.AfiliateID.empty() ? "(none)" : v.AfiliateID.c_str());
+        PrintUtf8("Make Money opens: %s\n", AffiliatePageFor(v.AfiliateID).c_str());
+        PrintUtf8("banners: %zu, one chosen at random at each start%s\n", r.Banners.size(),
+                  r.Banners.empty() ? ": the banner strip is hidden" : "");
         for (const TBannerReport& b : r.Banners) {
-            std::printf("  banner %d (BannerPath%d=%s): %s", b.Number, b.Key, b.Path.c_str(), b.File.c_str());
+            PrintUtf8("  banner %d (BannerPath%d=%s): %s", b.Number, b.Key, b.Path.c_str(), b.File.c_str());
             if (b.Usable)
-                std::printf(", %s %s %d x %d", b.Animated ? "animated" : "still", b.ClassName.c_str(), b.Width, b.Height);
-            if (b.Frames) std::printf(", %d frame(s)", b.Frames);
-            if (!b.Present) std::printf(" missing");
-            else if (!b.Usable) std::printf(" cannot be shown");
-            std::printf("; click opens %s\n", b.URL.empty() ? "nothing" : b.URL.c_str());
+                PrintUtf8(", %s %s %d x %d", b.Animated ? "animated" : "still", b.ClassName.c_str(), b.Width, b.Height);
+            if (b.Frames) PrintUtf8(", %d frame(s)", b.Frames);
+            if (!b.Present) PrintUtf8(" missing");
+            else if (!b.Usable) PrintUtf8(" cannot be shown");
+            PrintUtf8("; click opens %s\n", b.URL.empty() ? "nothing" : b.URL.c_str());
         }
-        std::printf("links: %zu, two different ones chosen at random at each start\n", r.Links.size());
+        PrintUtf8("links: %zu, two different ones chosen at random at each start\n", r.Links.size());
         for (const TLinkReport& l : r.Links)
-            std::printf("  link %d: \"%s\" opens %s\n", l.Key, l.Name.c_str(), l.URL.c_str());
-        if (r.Start.SkinFile.empty()) std::printf("skin: built in (no %s)\n", SkinFileName);
+            PrintUtf8("  link %d: \"%s\" opens %s\n", l.Key, l.Name.c_str(), l.URL.c_str());
+        if (r.Start.SkinFile.empty()) PrintUtf8("skin: built in (no %s)\n", SkinFileName);
         else if (r.SkinUsable)
-            std::printf("skin: %s \"%s\", skin objects: %d, control skins: %d\n", SkinFileName, r.SkinName.c_str(),
-                        r.SkinObjects, r.SkinControls);
-        else std::printf("skin: %s cannot be used\n", SkinFileName);
-        if (v.IconPath.empty()) std::printf("icon: built in (IconPath is empty)\n");
+            PrintUtf8("skin: %s \"%s\", skin objects: %d, control skins: %d\n", SkinFileName, r.SkinName.c_str(),
+                      r.SkinObjects, r.SkinControls);
+        else PrintUtf8("skin: %s cannot be used\n", SkinFileName);
+        if (v.IconPath.empty()) PrintUtf8("icon: built in (IconPath is empty)\n");
         else if (r.IconUsable)
-            std::printf("icon: %s %d x %d\n", ExtractFileName(r.Start.IconFile).c_str(), r.IconWidth, r.IconHeight);
-        else std::printf("icon: built in (%s cannot be used)\n", ExtractFileName(v.IconPath).c_str());
+            PrintUtf8("icon: %s %d x %d\n", ExtractFileName(r.Start.IconFile).c_str(), r.IconWidth, r.IconHeight);
+        else PrintUtf8("icon: built in (%s cannot be used)\n", ExtractFileName(v.IconPath).c_str());
     }
     for (const TProblem& p : r.Problems)
-        std::printf("%s: %s: %s\n", p.Error ? "error" : "warning", p.File.c_str(), p.Message.c_str());
-    std::printf("%s\n", Summary(r).c_str());
+        PrintUtf8("%s: %s: %s\n", p.Error ? "error" : "warning", p.File.c_str(), p.Message.c_str());
+    PrintUtf8("%s\n", Summary(r).c_str());
 }
 
 std::string JsonOrNull(bool present, const std::string& text) { return present ? JsonText(text) : "null"; }
@@ -350,7 +351,7 @@ void PrintJson(const TReport& r) {
                ",\"file\":" + JsonText(p.File) + ",\"message\":" + JsonText(p.Message) + "}";
     }
     out += Format("],\"errors\":%d}", r.ErrorCount());
-    std::printf("%s\n", out.c_str());
+    PrintUtf8("%s\n", out.c_str());
 }
 
 int Run(const Args& args) {
@@ -358,7 +359,7 @@ int Run(const Args& args) {
     const bool json = options.Flag("--json");
     const std::string folder = options.Positional(1, 1)[0];
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) throw UsageError{folder + " is not a folder"};
+    if (!std::filesystem::is_directory(PathOfUtf8(folder), ec)) throw UsageError{folder + " is not a folder"};
     const TReport report = Check(folder);
     if (json) PrintJson(report);
     else PrintText(report);

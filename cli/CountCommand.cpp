@@ -1,7 +1,6 @@
 // corvelle-cli count: the word, sentence and paragraph counts an article pane shows.
 #include <cstdio>
 
-#include "ArticleFile.h"
 #include "CliCommand.h"
 #include "Segmenter.h"
 
@@ -14,7 +13,7 @@ int Run(const Args& args) {
     OptionParser options(args);
     const bool json = options.Flag("--json");
     const Args files = options.Positional(1, 1);
-    const std::string text = ReadArticleFile(ArgumentPath(files[0]));
+    const std::string text = ReadArticle(files[0]);
     TListWords words;
     TListSentences sentences;
     TListParagraphs paragraphs;
@@ -27,6 +26,6 @@ int Run(const Args& args) {
     return 0;
 }
 
-CommandRegistration reg("count", "count [--json] FILE", &Run, ArgumentNames::Utf8);
+CommandRegistration reg("count", "count [--json] FILE", &Run);
 
 }  // namespace

@@ -1,12 +1,13 @@
 // corvelle-cli density: keyword occurrences and density as the pane's command computes them.
 #include <cstdio>
 
-#include "ArticleFile.h"
+#include "ArticleCodePage.h"
 #include "CliCommand.h"
+#include "ComparisonOutput.h"
 #include "KeywordDensity.h"
 #include "Segmenter.h"
+#include "SysUtils.h"
 #ifdef _WIN32
-#include "ArticleCodePage.h"
 #include "CodePage.h"
 #endif
 
@@ -19,7 +20,7 @@ int Run(const Args& args) {
     OptionParser options(args);
     const bool json = options.Flag("--json");
     const Args positional = options.Positional(2, 2);
-    const std::string text = ReadArticleFile(ArgumentPath(positional[0]));
+    const std::string text = ReadArticle(positional[0]);
     TListWords words;
     TListSentences sentences;
     TListParagraphs paragraphs;
@@ -27,21 +28,21 @@ int Run(const Args& args) {
     // Letters fold as in the window's panes: the system's code page on Windows, else Windows-1252.
 #ifdef _WIN32
     static const TCaseFold fold = SystemCaseFold();
-    // The phrase comes in UTF-8 on Windows (the file name may need it); the article is in the code page.
-    const std::string phrase = Utf8ToArticleCodePage(positional[1]);
 #else
     const TCaseFold& fold = Windows1252CaseFold();
-    const std::string& phrase = positional[1];
 #endif
+    // The phrase comes in UTF-8 (natively bytes that may be in the code page already); the
+    // article is in the code page.
+    const std::string phrase = IsValidUtf8(positional[1]) ? Utf8ToArticleCodePage(positional[1]) : positional[1];
     const TKeywordDensity d = CalculateKeywordDensity(text, phrase, words.Count(), fold);
     if (json)
         std::printf("{\"phrase\":%s,\"occurrences\":%d,\"words\":%d,\"density_percent\":%.15g}\n",
-                    JsonString(d.Phrase).c_str(), d.Occurrences, words.Count(), d.Percent);
+                    JsonText(ArticleTextToUtf8(d.Phrase)).c_str(), d.Occurrences, words.Count(), d.Percent);
     else
         std::printf("Occurrences: %d\nWords: %d\nDensity: %.2f %%\n", d.Occurrences, words.Count(), d.Percent);
     return 0;
 }
 
-CommandRegistration reg("density", "density [--json] FILE PHRASE", &Run, ArgumentNames::Utf8);
+CommandRegistration reg("density", "density [--json] FILE PHRASE", &Run);
 
 }  // namespace

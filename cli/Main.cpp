@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include "WideText.h"
 #endif
 
 #include "CliCommand.h"
@@ -17,19 +19,9 @@ using namespace corvelle::cli;
 static void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: corvelle-cli COMMAND [options] ARGS\ncommands:\n");
     for (const CommandInfo& c : Commands()) std::fprintf(out, "  %s\n", c.Usage);
+    std::fprintf(out, "File names and messages are written in UTF-8 (a console shows their letters); "
+                      "text writes the article in the article code page.\n");
 }
-
-#ifdef _WIN32
-// The arguments as the system gives them, UTF-16, in UTF-8 or the system code page.
-static std::string FromWide(const wchar_t* text, UINT codePage) {
-    const int length = int(wcslen(text));
-    if (length == 0) return {};
-    const int n = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(codePage, 0, text, length, out.data(), n, nullptr, nullptr);
-    return out;
-}
-#endif
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -38,18 +30,16 @@ int main(int argc, char** argv) {
     if (!wide) argc = 0;
     const std::vector<std::wstring> wideArgs(wide, wide + argc);
     if (wide) LocalFree(wide);
-    auto argument = [&](int i, ArgumentNames names) {
-        return FromWide(wideArgs[size_t(i)].c_str(), names == ArgumentNames::Utf8 ? CP_UTF8 : CP_ACP);
-    };
+    auto argument = [&](int i) { return corvelle::WideToUtf8(wideArgs[size_t(i)]); };
 #else
-    auto argument = [&](int i, ArgumentNames) { return std::string(argv[i]); };
+    auto argument = [&](int i) { return std::string(argv[i]); };
 #endif
     if (argc < 2) {
         std::fprintf(stderr, "corvelle-cli: missing command\n");
         PrintUsage(stderr);
         return 2;
     }
-    const std::string name = argument(1, ArgumentNames::SystemCodePage);
+    const std::string name = argument(1);
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;
@@ -57,18 +47,21 @@ int main(int argc, char** argv) {
     for (const CommandInfo& c : Commands()) {
         if (name != c.Name) continue;
         Args args;
-        for (int i = 2; i < argc; ++i) args.push_back(argument(i, c.Names));
+        for (int i = 2; i < argc; ++i) args.push_back(argument(i));
+        auto fail = [](const std::string& message) {
+            WriteUtf8(stderr, "corvelle-cli: " + message + "\n");
+            return 2;
+        };
         try {
             return c.Run(args);
         } catch (const UsageError& e) {
-            std::fprintf(stderr, "corvelle-cli: %s\n", e.Message.c_str());
+            return fail(e.Message);
         } catch (const corvelle::Exception& e) {
-            std::fprintf(stderr, "corvelle-cli: %s\n", e.Message().c_str());
+            return fail(e.Message());
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "corvelle-cli: %s\n", e.what());
+            return fail(e.what());
         }
-        return 2;
     }
-    std::fprintf(stderr, "corvelle-cli: unknown command %s\n", name.c_str());
+    WriteUtf8(stderr, "corvelle-cli: unknown command " + name + "\n");
     return 2;
 }

@@ -2,27 +2,17 @@
 
 #include <vector>
 
-#include "Classes.h"
+#include "PathFiles.h"
 #include "JPEGDecoder.h"
 #include "PictureHeaders.h"
 
 namespace corvelle::cli {
 
-namespace {
-
-std::vector<uint8_t> ReadAll(const std::string& fileName) {
-    TFileStream stream(fileName, fmOpenRead);
-    std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
-    if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    return bytes;
-}
-
-}  // namespace
-
-TPictureCheck CheckPicture(const std::string& file, TGraphicClass graphicClass) {
+TPictureCheck CheckPicture(const std::filesystem::path& file, TGraphicClass graphicClass) {
     TPictureCheck check;
     check.ClassName = graphicClass->ClassName;
-    const std::vector<uint8_t> bytes = ReadAll(file);
+    const std::string text = ReadFileBytes(file);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
     if (graphicClass == &GraphicClassGIF) {
         check.GIF = std::make_unique<TGIFImage>();
         check.GIF->ReadBytes(bytes.data(), bytes.size());

@@ -2,6 +2,7 @@
 // config-check tell a distributor from it whether Corvelle can show a banner.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,6 @@ struct TPictureCheck {
 };
 
 // Reads file as a picture of graphicClass; the readers' errors propagate.
-TPictureCheck CheckPicture(const std::string& file, TGraphicClass graphicClass);
+TPictureCheck CheckPicture(const std::filesystem::path& file, TGraphicClass graphicClass);
 
 }  // namespace corvelle::cli

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ArticleFile.h"
 #include "ArticleFolder.h"
 #include "ArticleScanner.h"
 #include "CliCommand.h"
@@ -94,7 +93,7 @@ std::string MinimumText(const TComparisonOptions& options) {
 // never has to keep every article's text.
 std::string PairPage(const std::string& first, const std::string& second, const TComparisonOptions& options) {
     TComparisonEngine ofSecond, ofFirst;
-    const std::string text1 = ReadArticleFile(PathOfName(first)), text2 = ReadArticleFile(PathOfName(second));
+    const std::string text1 = ReadArticle(first), text2 = ReadArticle(second);
     for (TComparisonEngine* e : {&ofSecond, &ofFirst}) {
         e->SetText1(e == &ofSecond ? text1 : text2);
         e->SetText2(e == &ofSecond ? text2 : text1);
@@ -161,8 +160,8 @@ void WriteHtml(const std::string& htmlDir, const std::vector<TScanPair>& rows, c
                          "; nothing was written. Narrow the run with a longer --min (now " + MinimumText(options) +
                          ") or a higher --threshold (now " + Percent(threshold) + " %), or raise the limit with --max-pages N."};
     std::error_code error;
-    std::filesystem::create_directories(PathOfName(htmlDir), error);
-    if (error || !std::filesystem::is_directory(PathOfName(htmlDir), error))
+    std::filesystem::create_directories(PathOfUtf8(htmlDir), error);
+    if (error || !std::filesystem::is_directory(PathOfUtf8(htmlDir), error))
         throw UsageError{"cannot create the folder " + htmlDir + (error ? ": " + error.message() : std::string())};
     std::vector<uint8_t> written(rows.size(), 0);
     std::vector<std::string> errors(rows.size());
@@ -179,16 +178,16 @@ void WriteHtml(const std::string& htmlDir, const std::vector<TScanPair>& rows, c
             errors[i] = e.Message;
             return;
         }
-        WriteFileBytes(PathOfName(JoinName(htmlDir, PairPageName(p))), page);
+        WriteFileBytes(PathOfUtf8(JoinName(htmlDir, PairPageName(p))), page);
         written[i] = 1;
     });
     std::vector<std::string> reported;
     for (const std::string& e : errors)
         if (!e.empty() && std::find(reported.begin(), reported.end(), e) == reported.end()) {
             reported.push_back(e);
-            std::fprintf(stderr, "corvelle-cli: page not written: %s\n", e.c_str());
+            WriteUtf8(stderr, "corvelle-cli: page not written: " + e + "\n");
         }
-    WriteFileBytes(PathOfName(JoinName(htmlDir, "index.html")),
+    WriteFileBytes(PathOfUtf8(JoinName(htmlDir, "index.html")),
                    IndexPage(rows, names, archived, unreadable, written, options, threshold, pairs, compared));
 }
 
@@ -208,7 +207,7 @@ int Run(const Args& args) {
     if (json && csv) throw UsageError{"--json and --csv exclude each other"};
     if (html) {
         std::error_code error;
-        if (std::filesystem::exists(PathOfName(htmlDir), error) && !std::filesystem::is_directory(PathOfName(htmlDir), error))
+        if (std::filesystem::exists(PathOfUtf8(htmlDir), error) && !std::filesystem::is_directory(PathOfUtf8(htmlDir), error))
             throw UsageError{"cannot create the folder " + htmlDir + ": a file of that name is in the way"};
     }
 
@@ -245,7 +244,7 @@ int Run(const Args& args) {
         RunParallel(count, workers, [&](size_t i, unsigned) {
             const std::string& file = list.Files[from + i];
             try {
-                texts[i] = ReadArticleFile(PathOfName(file));
+                texts[i] = ReadArticle(file);
             } catch (const Exception& e) {
                 errors[i] = e.Message();
                 failed[i] = 1;
@@ -270,7 +269,7 @@ int Run(const Args& args) {
     }
     for (const TUnreadable& u : list.Unreadable) {
         progress.Clear();
-        std::fprintf(stderr, "corvelle-cli: %s\n", u.Error.c_str());
+        WriteUtf8(stderr, "corvelle-cli: " + u.Error + "\n");
     }
 
     const std::vector<TScanPair> rows = scanner.Run([&] { progress.Scanning(scanner.Progress(), names.size()); });
@@ -282,44 +281,44 @@ int Run(const Args& args) {
     const size_t n = names.size();
     auto name = [&](int32_t i) -> const std::string& { return names[static_cast<size_t>(i)]; };
     if (json) {
-        std::printf("{\"articles\":%zu,\"archive_articles\":%zu,\"pairs\":%lld,\"compared\":%lld,\"listed\":%zu,\"min\":%d,"
-                    "\"unit\":\"%s\",\"threshold\":%s,",
-                    n, archived, static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(),
-                    comparison.MinLength, UnitName(comparison.UnitKind), Percent(threshold).c_str());
-        std::printf("\"unreadable\":[");
+        PrintUtf8("{\"articles\":%zu,\"archive_articles\":%zu,\"pairs\":%lld,\"compared\":%lld,\"listed\":%zu,\"min\":%d,"
+                  "\"unit\":\"%s\",\"threshold\":%s,",
+                  n, archived, static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(),
+                  comparison.MinLength, UnitName(comparison.UnitKind), Percent(threshold).c_str());
+        PrintUtf8("\"unreadable\":[");
         for (size_t i = 0; i < list.Unreadable.size(); ++i)
-            std::printf("%s{\"file\":%s,\"error\":%s}", i ? "," : "", JsonString(list.Unreadable[i].File).c_str(),
-                        JsonString(list.Unreadable[i].Error).c_str());
-        std::printf("],\"rows\":[");
+            PrintUtf8("%s{\"file\":%s,\"error\":%s}", i ? "," : "", JsonText(list.Unreadable[i].File).c_str(),
+                      JsonText(list.Unreadable[i].Error).c_str());
+        PrintUtf8("],\"rows\":[");
         for (size_t i = 0; i < rows.size(); ++i) {
             const TScanPair& p = rows[i];
-            std::printf("%s\n{\"file1\":%s,\"file2\":%s,\"words1\":%d,\"words2\":%d,\"duplicate_words1\":%d,"
-                        "\"duplicate_words2\":%d,\"percent1\":%s,\"percent2\":%s,\"shown_percent1\":%d,\"shown_percent2\":%d}",
-                        i ? "," : "", JsonString(name(p.First)).c_str(), JsonString(name(p.Second)).c_str(), p.Words1,
-                        p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str(),
-                        TComparisonEngine::ShownPercent(p.Found1, p.Words1), TComparisonEngine::ShownPercent(p.Found2, p.Words2));
+            PrintUtf8("%s\n{\"file1\":%s,\"file2\":%s,\"words1\":%d,\"words2\":%d,\"duplicate_words1\":%d,"
+                      "\"duplicate_words2\":%d,\"percent1\":%s,\"percent2\":%s,\"shown_percent1\":%d,\"shown_percent2\":%d}",
+                      i ? "," : "", JsonText(name(p.First)).c_str(), JsonText(name(p.Second)).c_str(), p.Words1,
+                      p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str(),
+                      TComparisonEngine::ShownPercent(p.Found1, p.Words1), TComparisonEngine::ShownPercent(p.Found2, p.Words2));
         }
-        std::printf("]}\n");
+        PrintUtf8("]}\n");
     } else if (csv) {
-        std::printf("# minimum length of the matching parts %s, threshold %s %%\n", MinimumText(comparison).c_str(),
-                    Percent(threshold).c_str());
-        std::printf("file1,file2,words1,words2,duplicate_words1,duplicate_words2,percent1,percent2\n");
+        PrintUtf8("# minimum length of the matching parts %s, threshold %s %%\n", MinimumText(comparison).c_str(),
+                  Percent(threshold).c_str());
+        PrintUtf8("file1,file2,words1,words2,duplicate_words1,duplicate_words2,percent1,percent2\n");
         for (const TScanPair& p : rows)
-            std::printf("%s,%s,%d,%d,%d,%d,%s,%s\n", CsvField(name(p.First)).c_str(), CsvField(name(p.Second)).c_str(),
-                        p.Words1, p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str());
+            PrintUtf8("%s,%s,%d,%d,%d,%d,%s,%s\n", CsvField(name(p.First)).c_str(), CsvField(name(p.Second)).c_str(),
+                      p.Words1, p.Words2, p.Found1, p.Found2, PercentOf(p.Found1, p.Words1).c_str(), PercentOf(p.Found2, p.Words2).c_str());
     } else {
-        std::printf("%zu articles%s, %lld pairs, %lld compared, %zu at or above %s %% (minimum length of the matching parts %s)\n",
-                    n, archived ? (" (" + std::to_string(archived) + " from the archive)").c_str() : "",
-                    static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(), Percent(threshold).c_str(),
-                    MinimumText(comparison).c_str());
+        PrintUtf8("%zu articles%s, %lld pairs, %lld compared, %zu at or above %s %% (minimum length of the matching parts %s)\n",
+                  n, archived ? (" (" + std::to_string(archived) + " from the archive)").c_str() : "",
+                  static_cast<long long>(pairs), static_cast<long long>(compared), rows.size(), Percent(threshold).c_str(),
+                  MinimumText(comparison).c_str());
         if (!rows.empty()) {
-            std::printf("1 in 2 %%  2 in 1 %%  words 1  words 2  article 1 | article 2\n");
+            PrintUtf8("1 in 2 %%  2 in 1 %%  words 1  words 2  article 1 | article 2\n");
             for (const TScanPair& p : rows)
-                std::printf("%8d  %8d  %7d  %7d  %s | %s\n", TComparisonEngine::ShownPercent(p.Found1, p.Words1),
-                            TComparisonEngine::ShownPercent(p.Found2, p.Words2), p.Words1, p.Words2,
-                            name(p.First).c_str(), name(p.Second).c_str());
+                PrintUtf8("%8d  %8d  %7d  %7d  %s | %s\n", TComparisonEngine::ShownPercent(p.Found1, p.Words1),
+                          TComparisonEngine::ShownPercent(p.Found2, p.Words2), p.Words1, p.Words2,
+                          name(p.First).c_str(), name(p.Second).c_str());
         }
-        if (!list.Unreadable.empty()) std::printf("%zu files not read (listed on standard error)\n", list.Unreadable.size());
+        if (!list.Unreadable.empty()) PrintUtf8("%zu files not read (listed on standard error)\n", list.Unreadable.size());
     }
     return 0;
 }

@@ -14,25 +14,24 @@ int Run(const Args& args) {
     Args files = options.Positional(2, 2);
     const std::string& definition = files[0];
     const std::string& out = files[1];
-    if (!FileExists(definition)) throw UsageError{"cannot read " + definition + ": no such file"};
+    if (!FileExists(PathOfUtf8(definition))) throw UsageError{"cannot read " + definition + ": no such file"};
 
     TbsCompressedStoredSkin stored;
-    stored.BuildFromDefinition(definition);
+    stored.BuildFromDefinition(PathOfUtf8(definition));
     if (stored.IsEmpty())
         throw UsageError{definition + " is not a skin definition: it needs the sections VERSION, PICTURES, "
                          "FORMINFO, SKINOBJECTS and SKINCONTROLS"};
     // Read the result back before writing, so a package the program would refuse is never shipped.
     TbsSkinData check;
     check.ApplyStoredSkin(stored);
-    stored.WritePackageFile(out);
-    std::printf("%s: package version 3, %zu compressed bytes, %d further pictures, %d skin objects, %d control skins\n",
-                out.c_str(), stored.CompressedSize(), check.ActivePictureCount(), check.ObjectCount(),
-                check.ControlCount());
+    stored.WritePackageFile(PathOfUtf8(out));
+    PrintUtf8("%s: package version 3, %zu compressed bytes, %d further pictures, %d skin objects, %d control skins\n",
+              out.c_str(), stored.CompressedSize(), check.ActivePictureCount(), check.ObjectCount(),
+              check.ControlCount());
     return 0;
 }
 
-CommandRegistration reg("skin-build", "skin-build DEFINITION OUT",
-                        &Run);
+CommandRegistration reg("skin-build", "skin-build DEFINITION OUT", &Run);
 
 }  // namespace
 }  // namespace corvelle::cli

@@ -24,17 +24,17 @@ int Run(const Args& args) {
         definitionName = stored.FileName;
     } else {
         const std::string& package = files[0];
-        if (!FileExists(package)) throw UsageError{"cannot read " + package + ": no such file"};
-        stored.ReadPackageFile(package);
+        if (!FileExists(PathOfUtf8(package))) throw UsageError{"cannot read " + package + ": no such file"};
+        stored.ReadPackageFile(PathOfUtf8(package));
         if (stored.IsEmpty())
             throw UsageError{Format("%s: package file version is newer than Corvelle reads (%d)", package.c_str(),
                                     kSkinPackageVersion)};
-        definitionName = ChangeFileExt(ExtractFileName(package), ".skn");
+        definitionName = ChangeFileExt(PathName(PathOfUtf8(package).filename()), ".skn");
     }
-    const std::vector<std::string> written = ExtractSkinPackage(InflateSkinPackage(stored), dir, definitionName);
-    for (const std::string& name : written) std::printf("%s\n", name.c_str());
-    std::printf("%s: definition %s and %zu pictures; build the package again with: corvelle-cli skin-build %s/%s dbskin.dat\n",
-                dir.c_str(), definitionName.c_str(), written.size() - 1, dir.c_str(), definitionName.c_str());
+    const std::vector<std::string> written = ExtractSkinPackage(InflateSkinPackage(stored), PathOfUtf8(dir), definitionName);
+    for (const std::string& name : written) PrintUtf8("%s\n", name.c_str());
+    PrintUtf8("%s: definition %s and %zu pictures; build the package again with: corvelle-cli skin-build %s/%s dbskin.dat\n",
+              dir.c_str(), definitionName.c_str(), written.size() - 1, dir.c_str(), definitionName.c_str());
     return 0;
 }
 

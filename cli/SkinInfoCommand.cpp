@@ -24,7 +24,7 @@ void PrintNames(const char* title, int count, const std::function<std::string(in
 int Run(const Args& args) {
     OptionParser options(args);
     const std::string file = options.Positional(1, 1)[0];
-    std::string bytes = ReadFileBytes(file);
+    std::string bytes = ReadFileBytes(PathOfUtf8(file));
     if (bytes.size() < 8) throw UsageError{file + ": not a skin package file (shorter than its 8-byte header)"};
     int32_t version = static_cast<int32_t>(static_cast<uint8_t>(bytes[0]) | (static_cast<uint8_t>(bytes[1]) << 8) |
                                            (static_cast<uint8_t>(bytes[2]) << 16) | (uint32_t(static_cast<uint8_t>(bytes[3])) << 24));

@@ -6,7 +6,6 @@
 #include <io.h>
 #endif
 
-#include "ArticleFile.h"
 #include "CliCommand.h"
 
 namespace {
@@ -17,7 +16,7 @@ using namespace corvelle::cli;
 int Run(const Args& args) {
     OptionParser options(args);
     const Args files = options.Positional(1, 1);
-    const std::string text = ReadArticleFile(ArgumentPath(files[0]));
+    const std::string text = ReadArticle(files[0]);
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);  // CR LF as the article holds it, not CR CR LF
 #endif
@@ -25,6 +24,6 @@ int Run(const Args& args) {
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
-CommandRegistration reg("text", "text FILE", &Run, ArgumentNames::Utf8);
+CommandRegistration reg("text", "text FILE", &Run);
 
 }  // namespace

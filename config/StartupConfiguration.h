@@ -4,6 +4,7 @@
 // build of the tool use the platform's profile reading).
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "BannerRotation.h"
@@ -24,8 +25,12 @@ struct TStartupConfiguration {
 };
 
 // programDir ends in a separator. read is called only when dbconfig.dat exists; pick makes
-// the random choices of banner and links.
+// the random choices of banner and links. Names are in the system code page.
 TStartupConfiguration ReadStartupConfiguration(const std::string& programDir, const TConfigKeyReader& read,
+                                               const TRandomPick& pick);
+// The same for a folder of any name: the file names of the result are UTF-8 (PathOfUtf8 gives
+// their paths), and read gives the values in UTF-8.
+TStartupConfiguration ReadStartupConfiguration(const std::filesystem::path& programDir, const TConfigKeyReader& read,
                                                const TRandomPick& pick);
 
 }  // namespace corvelle

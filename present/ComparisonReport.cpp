@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "HighlightRendering.h"
+#include "Windows1252.h"
 
 namespace corvelle {
 
@@ -72,10 +73,6 @@ std::string Pane(const char* label, const TReportArticle& a, const TComparisonRe
 }  // namespace
 
 std::string Cp1252ToUtf8(const std::string& text) {
-    // 0x80..0x9F of Windows-1252; 0 where the code page has no character.
-    static constexpr char16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                           0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (char ch : text) {
@@ -84,7 +81,8 @@ std::string Cp1252ToUtf8(const std::string& text) {
             out += ch;
             continue;
         }
-        const uint32_t cp = c >= 0xA0 ? c : kHigh[c - 0x80] ? kHigh[c - 0x80] : 0xFFFD;
+        const char32_t known = Windows1252Char(c);
+        const uint32_t cp = known ? known : 0xFFFD;
         if (cp < 0x800) {
             out += static_cast<char>(0xC0 | cp >> 6);
         } else {

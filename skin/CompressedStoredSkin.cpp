@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MemIniFile.h"
+#include "PathFiles.h"
 #include "SkinBitmap.h"
 #include "SkinValues.h"
 
@@ -30,23 +31,37 @@ void WritePictureBlock(TStream& s, const TbsBitmap& bmp) {
 
 // An empty name gives an empty bitmap. A picture that is not a bitmap the package can hold
 // is refused with its file name in front of the reason.
-TbsBitmap LoadNamedBitmap(const std::string& base, const std::string& name) {
+template <class Load>
+TbsBitmap LoadNamedBitmap(const std::string& name, const std::string& fileName, const Load& load) {
     TbsBitmap bmp;
     if (name.empty()) return bmp;
     try {
-        bmp.LoadFromFile(base + name);
+        load(bmp);
     } catch (const EInvalidGraphic& e) {
-        throw EInvalidGraphic(base + name + ": " + e.Message());
+        throw EInvalidGraphic(fileName + ": " + e.Message());
     } catch (const EReadError& e) {
-        throw EReadError(base + name + ": " + e.Message());
+        throw EReadError(fileName + ": " + e.Message());
     }
     return bmp;
+}
+
+// A file's bytes as a stream to read from.
+void ReadFileInto(TMemoryStream& stream, const std::filesystem::path& file) {
+    const std::string bytes = ReadFileBytes(file);
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
 }
 
 }  // namespace
 
 void TbsCompressedStoredSkin::ReadPackageFile(const std::string& path) {
     TFileStream file(path, fmOpenRead);
+    ReadPackageStream(file);
+}
+
+void TbsCompressedStoredSkin::ReadPackageFile(const std::filesystem::path& path) {
+    TMemoryStream file;
+    ReadFileInto(file, path);
     ReadPackageStream(file);
 }
 
@@ -76,6 +91,12 @@ void TbsCompressedStoredSkin::WritePackageFile(const std::string& path) const {
     out.SaveToFile(path);
 }
 
+void TbsCompressedStoredSkin::WritePackageFile(const std::filesystem::path& path) const {
+    TMemoryStream out;
+    WritePackageStream(out);
+    WriteFileBytes(path, std::string(reinterpret_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size())));
+}
+
 void TbsCompressedStoredSkin::WritePackageStream(TStream& stream) const {
     WriteInt32(stream, kSkinPackageVersion);
     WriteInt32(stream, static_cast<int32_t>(FCompressedData.Size()));
@@ -100,24 +121,48 @@ void TbsCompressedStoredSkin::InflateTo(TStream& stream) {
 void TbsCompressedStoredSkin::BuildFromDefinition(const std::string& path) {
     TStringList lines;
     lines.LoadFromFile(path);
+    const std::string base = ExtractFilePath(path);
+    BuildFrom(lines, path, [&](const std::string& name) {
+        return LoadNamedBitmap(name, base + name, [&](TbsBitmap& bmp) { bmp.LoadFromFile(base + name); });
+    });
+}
+
+void TbsCompressedStoredSkin::BuildFromDefinition(const std::filesystem::path& path) {
+    TStringList lines;
+    TMemoryStream text;
+    ReadFileInto(text, path);
+    lines.LoadFromStream(text);
+    const std::filesystem::path base = path.parent_path();
+    BuildFrom(lines, PathName(path), [&](const std::string& name) {
+        const std::filesystem::path file = base / PathOfUtf8(name);
+        return LoadNamedBitmap(name, PathName(file), [&](TbsBitmap& bmp) {
+            TMemoryStream bytes;
+            ReadFileInto(bytes, file);
+            bmp.LoadFromStream(bytes);
+        });
+    });
+}
+
+void TbsCompressedStoredSkin::BuildFrom(const TStringList& lines, const std::string& definitionName,
+                                        const std::function<TbsBitmap(const std::string&)>& picture) {
     TMemIniFile ini(lines);
     for (const char* section : {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"})
         if (!ini.SectionExists(section)) return;
 
     // Everything is read before the buffer changes, so a missing picture keeps the old package.
-    std::string base = ExtractFilePath(path);
     TSkinIniReader pictures(ini, "PICTURES");
     TMemoryStream package;
     WriteInt32(package, kSkinPackageVersion);
     for (const char* key : {"picture", "inactivepicture", "mask"})
-        WritePictureBlock(package, LoadNamedBitmap(base, pictures.String(key)));
+        WritePictureBlock(package, picture(pictures.String(key)));
     TStringList names;
     pictures.List("activepictures", names);
     WriteInt32(package, names.Count());
     for (int i = 0; i < names.Count(); ++i) {
         // Each further picture is written, so each needs a file.
-        if (names.Strings(i).empty()) throw EReadError(Format("%s: further picture %d has no file name", path.c_str(), i));
-        LoadNamedBitmap(base, names.Strings(i)).SaveToStream(package);
+        if (names.Strings(i).empty())
+            throw EReadError(Format("%s: further picture %d has no file name", definitionName.c_str(), i));
+        picture(names.Strings(i)).SaveToStream(package);
     }
     std::string text = lines.Text();
     package.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));

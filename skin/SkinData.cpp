@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PathFiles.h"
 #include "SkinPackage.h"
 #include "SkinValues.h"
 
@@ -260,6 +261,13 @@ void TbsSkinData::LoadPackageFile(const std::string& path) {
     TbsCompressedStoredSkin stored;
     stored.ReadPackageFile(path);
     stored.CompressedFileName = ExtractFileName(path);
+    if (!stored.IsEmpty()) ApplyStoredSkin(stored);
+}
+
+void TbsSkinData::LoadPackageFile(const std::filesystem::path& path) {
+    TbsCompressedStoredSkin stored;
+    stored.ReadPackageFile(path);
+    stored.CompressedFileName = PathName(path.filename());
     if (!stored.IsEmpty()) ApplyStoredSkin(stored);
 }
 

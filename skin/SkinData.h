@@ -4,6 +4,7 @@
 // go through TbsSkinBroadcastHook, which the Windows build implements.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ public:
     // does a file that fails to read (length field invalid, file too short, unreadable), whose
     // error propagates. A corrupt compressed package fails after clearing, as ApplyStoredSkin.
     void LoadPackageFile(const std::string& path);
+    void LoadPackageFile(const char* path) { LoadPackageFile(std::string(path)); }
+    void LoadPackageFile(const std::filesystem::path& path);  // any file; errors name it in UTF-8
     void ClearSkin();
 
     int FindObjectIndex(const std::string& name) const;   // exact, case-sensitive; -1 none

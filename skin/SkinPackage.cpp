@@ -4,6 +4,7 @@
 
 #include "CompressedStoredSkin.h"
 #include "MemIniFile.h"
+#include "PathFiles.h"
 #include "SkinValues.h"
 
 namespace corvelle {
@@ -68,7 +69,7 @@ TbsSkinPackage ReadSkinPackage(TStream& package) {
     return p;
 }
 
-std::vector<std::string> ExtractSkinPackage(const TbsSkinPackage& package, const std::string& dir,
+std::vector<std::string> ExtractSkinPackage(const TbsSkinPackage& package, const std::filesystem::path& dir,
                                             const std::string& definitionName) {
     if (package.Version > kSkinPackageVersion)
         Refuse(Format("package version %d is newer than Corvelle reads (%d)", package.Version, kSkinPackageVersion));
@@ -110,16 +111,13 @@ std::vector<std::string> ExtractSkinPackage(const TbsSkinPackage& package, const
         if (!known) files.emplace_back(name, bytes);
     }
 
-    std::string base = dir;
-    if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
     for (const auto& file : files)
-        if (FileExists(base + file.first)) Refuse(base + file.first + " already exists");
+        if (FileExists(dir / PathOfUtf8(file.first))) Refuse(PathName(dir / PathOfUtf8(file.first)) + " already exists");
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::vector<std::string> written;
     for (const auto& [name, bytes] : files) {
-        TFileStream out(base + name, fmCreate);
-        out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        WriteFileBytes(dir / PathOfUtf8(name), bytes);
         written.push_back(name);
     }
     return written;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,9 @@ TbsSkinPackage ReadSkinPackage(TStream& package);
 // same package. Refuses, before writing anything: a package newer than version 3, picture
 // names with a directory part, a picture without a name or a name without a picture,
 // one name for two different pictures, and files that already exist in dir. Returns the
-// names of the files written, definition first.
-std::vector<std::string> ExtractSkinPackage(const TbsSkinPackage& package, const std::string& dir,
+// names of the files written, definition first. Any folder; the picture names and
+// definitionName are taken as UTF-8, and messages name files in UTF-8.
+std::vector<std::string> ExtractSkinPackage(const TbsSkinPackage& package, const std::filesystem::path& dir,
                                             const std::string& definitionName);
 
 // Inflates a stored skin's buffer and reads it.

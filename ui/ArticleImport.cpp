@@ -19,7 +19,7 @@ TImportedArticle ReadImportedArticle(const std::filesystem::path& file) {
     // Without a word processor installed, a name that merely contains ".doc" (its own extension
     // being another, as 'notes.doc.txt') is read like any other file.
     if (IsWordProcessorDocumentName(fileName) && (documentExt || WordProcessorInstalled())) {
-        article.Content = ReadWordDocument(fileName, bytes);
+        article.Content = ReadWordDocument(file, bytes);
         article.Document = true;
     } else if (bytes.compare(0, 5, "{\\rtf") == 0 && bytes.find('\0') == std::string::npos) {
         article.Content = bytes;

@@ -7,25 +7,11 @@
 
 #include "Classes.h"
 #include "DocumentText.h"
+#include "FileContents.h"
 #include "SysUtils.h"
+#include "WideText.h"
 
 namespace corvelle {
-
-std::string AnsiFromWide(const wchar_t* text, int length) {
-    if (length <= 0) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::string AnsiFromUtf8(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(size_t(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), wide);
-    return AnsiFromWide(w.data(), wide);
-}
 
 namespace {
 
@@ -99,7 +85,7 @@ public:
     [[noreturn]] static void Fail(const wchar_t* name, HRESULT hr, EXCEPINFO* info) {
         std::string message;
         if (info && info->bstrDescription) {
-            message = AnsiFromWide(info->bstrDescription, SysStringLen(info->bstrDescription));
+            message = WideToAnsi(info->bstrDescription, SysStringLen(info->bstrDescription));
         }
         if (info) {
             SysFreeString(info->bstrSource);
@@ -107,7 +93,7 @@ public:
             SysFreeString(info->bstrHelpFile);
         }
         if (message.empty()) {
-            message = Format("Automation call %s failed (error %08lX)", AnsiFromWide(name, int(wcslen(name))).c_str(),
+            message = Format("Automation call %s failed (error %08lX)", WideToAnsi(name, wcslen(name)).c_str(),
                              static_cast<unsigned long>(hr));
         }
         throw EOleError(message);
@@ -142,11 +128,7 @@ VARIANT VInt(int i) {
 // An owned BSTR.
 class TBStr {
 public:
-    explicit TBStr(const std::string& ansi) {
-        const int n = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), int(ansi.size()), nullptr, 0);
-        FValue = SysAllocStringLen(nullptr, UINT(n));
-        MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), int(ansi.size()), FValue, n);
-    }
+    explicit TBStr(const std::wstring& text) : FValue(SysAllocStringLen(text.data(), UINT(text.size()))) {}
     ~TBStr() { SysFreeString(FValue); }
     TBStr(const TBStr&) = delete;
     TBStr& operator=(const TBStr&) = delete;
@@ -165,7 +147,7 @@ bool WordProcessorInstalled() {
     return SUCCEEDED(CLSIDFromProgID(L"Word.Application", &clsid));
 }
 
-bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
+bool ReadThroughWordProcessor(const std::filesystem::path& file, std::string& text) {
     TComInitializer com;
     CLSID clsid;
     if (FAILED(CLSIDFromProgID(L"Word.Application", &clsid))) {
@@ -178,9 +160,17 @@ bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
         return false;
     }
     const TDispatch word(raw);
+    text = ReadThroughAutomation(word.Get(), file);
+    return true;
+}
+
+std::string ReadThroughAutomation(IDispatch* application, const std::filesystem::path& file) {
+    application->AddRef();
+    const TDispatch word(application);
+    std::string text;
     {
         const TDispatch documents = word.Object(L"Documents");
-        const TBStr name(fileName);
+        const TBStr name(file.native());
         TVariant opened;
         documents.Invoke(L"Open", DISPATCH_METHOD, {VString(name.Get())}, &opened);
         word.Invoke(L"Visible", DISPATCH_PROPERTYPUT, {VBool(false)}, nullptr);
@@ -191,21 +181,22 @@ bool ReadThroughWordProcessor(const std::string& fileName, std::string& text) {
         if (FAILED(VariantChangeType(&value.Get(), &value.Get(), 0, VT_BSTR))) {
             TDispatch::Fail(L"Text", E_FAIL, nullptr);
         }
-        text = AnsiFromWide(value.Get().bstrVal, int(SysStringLen(value.Get().bstrVal)));
+        text = WideToAnsi(value.Get().bstrVal, SysStringLen(value.Get().bstrVal));
     }
     word.Invoke(L"Quit", DISPATCH_METHOD, {VBool(false)}, nullptr);
-    return true;
+    return text;
 }
 
 std::string ReadDocumentNatively(const std::string& fileBytes) {
-    return AnsiFromUtf8(ReadDocumentText(fileBytes));
+    return Utf8ToAnsi(ReadDocumentText(fileBytes));
 }
 
-std::string ReadWordDocument(const std::string& fileName, const std::string& fileBytes) {
+std::string ReadWordDocument(const std::filesystem::path& file, const std::string& fileBytes) {
     std::string text;
-    if (ReadThroughWordProcessor(fileName, text)) {
+    if (ReadThroughWordProcessor(file, text)) {
         return text;
     }
+    const std::string fileName = FileNameForMessage(file);
     try {
         return ReadDocumentNatively(fileBytes);
     } catch (const EDocumentError& e) {

@@ -4,17 +4,11 @@
 #include "FileContents.h"
 #include "SysUtils.h"
 #include "SystemFiles.h"
+#include "WideText.h"
 
 namespace corvelle {
 
-std::string FileNameForMessage(const std::filesystem::path& file) {
-    const std::wstring& wide = file.native();
-    if (wide.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
+std::string FileNameForMessage(const std::filesystem::path& file) { return WideToAnsi(file.native()); }
 
 std::string ReadFileContents(const std::filesystem::path& file) {
     const TFileHandle handle(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -87,6 +88,19 @@ TEST(ProfileFile, SectionsKeysCaseAndLongValues) {
     EXPECT_EQ(ini.ReadString("Settings", "Long"), longValue);
     EXPECT_EQ(TProfileFile(path + ".none").ReadString("Settings", "AppName"), "");
     DeleteFileA(path.c_str());
+}
+
+// A file of any name, given by its path, gives its values and key names in UTF-8 (the file
+// itself holds the system code page, Windows-1252 here).
+TEST(ProfileFile, AFileOfAnyNameGivesUtf8) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::filesystem::path path = folder / L"corvelle-\u043f\u0440\u043e\u0444\u0438\u043b\u044c.ini";
+    std::ofstream(path, std::ios::binary) << "[Settings]\r\nAppName=Caf\xE9 \x80\r\nCaf\xE9=1\r\n";
+    const TProfileFile ini(path);
+    EXPECT_EQ(ini.ReadString("Settings", "AppName"), "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(ini.KeyNames("Settings"), (std::vector<std::string>{"AppName", "Caf\xC3\xA9"}));
+    EXPECT_EQ(TProfileFile(folder / L"\u043d\u0435\u0442.ini").ReadString("Settings", "AppName"), "");
+    std::filesystem::remove(path);
 }
 
 // The tool's portable reader must read a distributor's file as the window does.
