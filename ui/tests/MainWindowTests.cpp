@@ -717,7 +717,10 @@ TEST_F(MainWindowTest, AnAnimatedBannerThatFailsOnAFrameIsReportedOnceAndStops) 
     const uint32_t red = 0xFF0000, green = 0x00A000;
     const int framePixels = 40 * 20;
     PumpMessages();
-    EXPECT_EQ(CaptureClient(f.panBanner->Handle()).Count(red), framePixels);
+    // Its own timer runs too (a frame lasts 100 ms): the strip shows the frame it is on, a good one.
+    const int shown = f.gifBanner->FrameIndex();
+    ASSERT_TRUE(shown == 0 || shown == 1) << shown;
+    EXPECT_EQ(CaptureClient(f.panBanner->Handle()).Count(shown == 0 ? red : green), framePixels);
     for (int pass = 0; pass < 10; ++pass) {
         f.gifBanner->Timer().Tick();
         PumpMessages();
@@ -1262,7 +1265,9 @@ TEST_F(MainWindowTest, EdgesAndCornersSizeOverBandsTheUserCanHit) {
     };
     for (const Case& c : cases) {
         // Inside the window's shape, so the mouse reaches the window there.
-        if (shaped) EXPECT_TRUE(PtInRegion(shape, c.x, c.y)) << c.x << "," << c.y;
+        if (shaped) {
+            EXPECT_TRUE(PtInRegion(shape, c.x, c.y)) << c.x << "," << c.y;
+        }
         EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(wr.left + c.x, wr.top + c.y)), c.hit) << c.x << "," << c.y;
     }
     DeleteObject(shape);

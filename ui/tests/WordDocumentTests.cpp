@@ -20,7 +20,7 @@ using TCallLog = std::vector<std::wstring>;
 
 // One object of the word processor's model (the application, its documents, a document, a
 // range), answering what Import calls and logging it.
-class TFakeAutomation : public IDispatch {
+class TFakeAutomation final : public IDispatch {
 public:
     enum TRole { Application, Documents, Document, Range };
     TFakeAutomation(TRole role, TCallLog& log) : FRole(role), FLog(log) {}
