@@ -55,6 +55,21 @@ struct TLongKey {
     uint32_t Window;
 };
 
+// Keys of the short sequences at every position of an article: those of 1..kShortKeyCap words
+// whose lengths are set in `lengths` (bit k: k words), as short windows are keyed.
+template <class F>
+void ForEachShortKey(const std::vector<uint32_t>& ids, const std::vector<uint64_t>& wordKeys, uint32_t lengths, F f) {
+    const size_t words = ids.size();
+    for (size_t p = 0; p < words; ++p) {
+        uint64_t state = SequenceSeed;
+        const int most = static_cast<int>(std::min<size_t>(kShortKeyCap, words - p));
+        for (int k = 1; k <= most; ++k) {
+            state = ExtendSequence(state, wordKeys[ids[p + static_cast<size_t>(k) - 1]]);
+            if (lengths >> k & 1) f(FinishSequence(state, k));
+        }
+    }
+}
+
 }  // namespace
 
 bool ReachesPercent(int64_t found, int64_t words, double percent) {
@@ -381,16 +396,7 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
                 while (s.Keys[i].second == b && s.Keys[i].first != key) i = (i + 1) & mask;
                 return i;
             };
-            for (size_t p = 0; p < words; ++p) {
-                uint64_t state = SequenceSeed;
-                const int most = static_cast<int>(std::min<size_t>(kShortKeyCap, words - p));
-                for (int k = 1; k <= most; ++k) {
-                    state = ExtendSequence(state, wordKeys[ids[p + static_cast<size_t>(k) - 1]]);
-                    if (!(shortLengths >> k & 1)) continue;
-                    const uint64_t key = FinishSequence(state, k);
-                    s.Keys[slotOf(key)] = {key, b};
-                }
-            }
+            ForEachShortKey(ids, wordKeys, shortLengths, [&](uint64_t key) { s.Keys[slotOf(key)] = {key, b}; });
             for (const auto& [a, bound] : s.Deferred) {
                 uint32_t most = bound;
                 for (const auto& [key, length] : shortKeys[static_cast<size_t>(a)])
@@ -400,24 +406,18 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
             s.Deferred.clear();
         }
         if (shortIndex.KeyCount() > 0 && worth(mostShortWords)) {
-            for (size_t p = 0; p < words; ++p) {
-                uint64_t state = SequenceSeed;
-                const int most = static_cast<int>(std::min<size_t>(kShortKeyCap, words - p));
-                for (int k = 1; k <= most; ++k) {
-                    state = ExtendSequence(state, wordKeys[ids[p + static_cast<size_t>(k) - 1]]);
-                    if (!(shortLengths >> k & 1)) continue;
-                    const int32_t id = shortIndex.Find(FinishSequence(state, k));
-                    if (id < 0 || s.Stamp[static_cast<size_t>(id)] == b) continue;
-                    s.Stamp[static_cast<size_t>(id)] = b;
-                    for (const TWindowSource& src : shortIndex.Sources(id)) {
-                        const int32_t a = byRank[static_cast<size_t>(src.Article)];
-                        if (!worth(shortWords[static_cast<size_t>(a)])) break;  // nor any after it
-                        if (a == b || s.Seen[static_cast<size_t>(a)] || !Paired(a, b)) continue;
-                        if (s.Short[static_cast<size_t>(a)] == 0) s.Touched.push_back(a);
-                        s.Short[static_cast<size_t>(a)] = AddSaturating(s.Short[static_cast<size_t>(a)], src.Words);
-                    }
+            ForEachShortKey(ids, wordKeys, shortLengths, [&](uint64_t key) {
+                const int32_t id = shortIndex.Find(key);
+                if (id < 0 || s.Stamp[static_cast<size_t>(id)] == b) return;
+                s.Stamp[static_cast<size_t>(id)] = b;
+                for (const TWindowSource& src : shortIndex.Sources(id)) {
+                    const int32_t a = byRank[static_cast<size_t>(src.Article)];
+                    if (!worth(shortWords[static_cast<size_t>(a)])) break;  // nor any after it
+                    if (a == b || s.Seen[static_cast<size_t>(a)] || !Paired(a, b)) continue;
+                    if (s.Short[static_cast<size_t>(a)] == 0) s.Touched.push_back(a);
+                    s.Short[static_cast<size_t>(a)] = AddSaturating(s.Short[static_cast<size_t>(a)], src.Words);
                 }
-            }
+            });
         }
         for (int32_t a : s.Touched) {
             const size_t ai = static_cast<size_t>(a);
