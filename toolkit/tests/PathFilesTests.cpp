@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "PathFiles.h"
@@ -8,10 +9,18 @@
 namespace corvelle {
 namespace {
 
-// A folder of the test's own with a name in three scripts, removed afterwards.
+// A folder of the test's own with a name in three scripts, removed afterwards. Tests run side by
+// side (and other trees' runs too), so each gets a name of its own.
+std::filesystem::path OwnFolder() {
+    std::random_device random;
+    const std::string unique = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                               std::to_string(random()) + std::to_string(random());
+    return std::filesystem::path(testing::TempDir()) /
+           PathOfUtf8("corvelle-\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0-\xCE\xB1-\xE7\x8C\xAB-" + unique);
+}
+
 struct PathFiles : testing::Test {
-    const std::filesystem::path Dir =
-        std::filesystem::path(testing::TempDir()) / PathOfUtf8("corvelle-\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0-\xCE\xB1-\xE7\x8C\xAB");
+    const std::filesystem::path Dir = OwnFolder();
     void SetUp() override {
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
