@@ -43,10 +43,6 @@ int CompareFractions(int64_t found1, int64_t words1, int64_t found2, int64_t wor
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
-uint32_t AddSaturating(uint32_t a, uint32_t b) {
-    return a > TPairBounds::kUnbounded - b ? TPairBounds::kUnbounded : a + b;
-}
-
 // One long key of one article: the key of the word sequence starting at some position, and
 // whether a window of the article starts there (otherwise the sequence can only be found).
 struct TLongKey {
@@ -326,7 +322,8 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
             uint64_t state = SequenceSeed;
             for (int k = 0; k < keyLength; ++k) state = ExtendSequence(state, wordKeys[ids[static_cast<size_t>(first + k)]]);
             shortKeys[static_cast<size_t>(a)].emplace_back(FinishSequence(state, keyLength), static_cast<uint32_t>(length));
-            shortWords[static_cast<size_t>(a)] = AddSaturating(shortWords[static_cast<size_t>(a)], static_cast<uint32_t>(length));
+            uint32_t& words = shortWords[static_cast<size_t>(a)];
+            words = TPairBounds::AddSaturating(words, static_cast<uint32_t>(length));
             shortLengths |= 1u << keyLength;
         });
     }
@@ -383,7 +380,7 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
             s.Touched.push_back(a);
             if (worth(bound))
                 s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
-            else if (worth(AddSaturating(bound, shortWords[static_cast<size_t>(a)])))
+            else if (worth(TPairBounds::AddSaturating(bound, shortWords[static_cast<size_t>(a)])))
                 s.Deferred.emplace_back(a, bound);
         }
         if (!s.Deferred.empty()) {
@@ -400,7 +397,7 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
             for (const auto& [a, bound] : s.Deferred) {
                 uint32_t most = bound;
                 for (const auto& [key, length] : shortKeys[static_cast<size_t>(a)])
-                    if (s.Keys[slotOf(key)].second == b) most = AddSaturating(most, length);
+                    if (s.Keys[slotOf(key)].second == b) most = TPairBounds::AddSaturating(most, length);
                 if (worth(most)) s.Pairs.emplace_back(std::min(a, b), std::max(a, b));
             }
             s.Deferred.clear();
@@ -415,7 +412,7 @@ std::vector<std::pair<int32_t, int32_t>> TArticleScanner::CandidatePairs(const s
                     if (!worth(shortWords[static_cast<size_t>(a)])) break;  // nor any after it
                     if (a == b || s.Seen[static_cast<size_t>(a)] || !Paired(a, b)) continue;
                     if (s.Short[static_cast<size_t>(a)] == 0) s.Touched.push_back(a);
-                    s.Short[static_cast<size_t>(a)] = AddSaturating(s.Short[static_cast<size_t>(a)], src.Words);
+                    s.Short[static_cast<size_t>(a)] = TPairBounds::AddSaturating(s.Short[static_cast<size_t>(a)], src.Words);
                 }
             });
         }

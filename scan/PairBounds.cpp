@@ -6,8 +6,6 @@ namespace corvelle {
 
 namespace {
 
-uint32_t AddSaturating(uint32_t a, uint32_t b) { return a > TPairBounds::kUnbounded - b ? TPairBounds::kUnbounded : a + b; }
-
 size_t Hash(int32_t first, int32_t second) {
     uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second);
     key *= 0x9E3779B97F4A7C15ull;

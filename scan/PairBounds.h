@@ -13,6 +13,8 @@ class TPairBounds {
 public:
     // Bound that stands for "no bound known": the pair must be compared.
     static constexpr uint32_t kUnbounded = UINT32_MAX;
+    // a + b, kUnbounded when that does not fit.
+    static uint32_t AddSaturating(uint32_t a, uint32_t b) { return a > kUnbounded - b ? kUnbounded : a + b; }
 
     struct TEntry {
         int32_t First = -1, Second = -1;  // First < Second; First -1: empty slot
