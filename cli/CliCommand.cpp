@@ -45,12 +45,35 @@ std::string ReadArticle(const std::string& name) {
     }
 }
 
+#ifdef _WIN32
+namespace {
+
+// The console behind a stream, or null when the stream goes to a file or a pipe. Standard output
+// and error are asked once: a scan writes a line per pair, and each question is a system call.
+HANDLE ConsoleOf(std::FILE* stream) {
+    auto ask = [](std::FILE* s) -> HANDLE {
+        const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(s)));
+        DWORD mode = 0;
+        return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+    };
+    if (stream == stdout) {
+        static const HANDLE out = ask(stdout);
+        return out;
+    }
+    if (stream == stderr) {
+        static const HANDLE err = ask(stderr);
+        return err;
+    }
+    return ask(stream);
+}
+
+}  // namespace
+#endif
+
 void WriteUtf8(std::FILE* stream, const std::string& text) {
 #ifdef _WIN32
     // The console shows bytes in its own code page; it is given the characters instead.
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    if (const HANDLE handle = ConsoleOf(stream)) {
         std::fflush(stream);
         const std::wstring wide = Utf8ToWide(text);
         for (size_t done = 0; done < wide.size();) {
